@@ -1,0 +1,10 @@
+# Script half of embed_file(): writes a byte array of INPUT as SYMBOL.
+file(READ "${INPUT}" hex HEX)
+string(LENGTH "${hex}" hex_len)
+math(EXPR size "${hex_len} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+get_filename_component(header_dir "${HEADER}" DIRECTORY)
+file(MAKE_DIRECTORY "${header_dir}")
+file(WRITE "${HEADER}" "// Generated from ${INPUT}.\n#pragma once\n#include <cstddef>\nnamespace embedded {\nextern const unsigned char ${SYMBOL}[];\nextern const std::size_t ${SYMBOL}_size;\n}\n")
+file(WRITE "${SOURCE}" "// Generated from ${INPUT}.\n#include \"embedded/${SYMBOL}.h\"\nnamespace embedded {\nalignas(8) const unsigned char ${SYMBOL}[] = {\n${bytes}0x00};\nconst std::size_t ${SYMBOL}_size = ${size};\n}\n")
