@@ -1,0 +1,60 @@
+#include "text/unicode.h"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+namespace text {
+
+bool is_valid_utf8(std::string_view s) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  const int32_t length = static_cast<int32_t>(s.size());
+  int32_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool is_space(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view s) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  int32_t begin = 0;
+  int32_t end = static_cast<int32_t>(s.size());
+  while (begin < end) {
+    int32_t next = begin;
+    UChar32 c;
+    U8_NEXT(bytes, next, end, c);
+    if (!is_space(c)) break;
+    begin = next;
+  }
+  while (end > begin) {
+    int32_t prev = end;
+    UChar32 c;
+    U8_PREV(bytes, begin, prev, c);
+    if (!is_space(c)) break;
+    end = prev;
+  }
+  return s.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
+}
+
+bool is_blank(std::string_view s) { return trim_white_space(s).empty(); }
+
+std::string to_lower(std::string_view s) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+}  // namespace text

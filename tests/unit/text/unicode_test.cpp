@@ -1,0 +1,42 @@
+#include "text/unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf8, ValidAndInvalidSequences) {
+  struct Case { std::string bytes; bool valid; };
+  const Case cases[] = {
+      {"", true},
+      {"plain ascii", true},
+      {"\xd8\xa7\xd8\xb3", true},        // Persian letters
+      {"\xf0\x9f\x98\x80", true},        // U+1F600
+      {"\xff", false},
+      {"\xc0\xaf", false},               // overlong "/"
+      {"\xed\xa0\x80", false},           // surrogate U+D800
+      {"\xf4\x90\x80\x80", false},       // above U+10FFFF
+      {"ab\xe2\x82", false},             // truncated
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::is_valid_utf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Trim, RemovesEveryWhiteSpaceCharacterAtBothEnds) {
+  EXPECT_EQ(text::trim_white_space(" \t\n\v\f\r x y \r\n"), "x y");
+  // U+0085, U+00A0, U+1680, U+2000, U+200A, U+2028, U+2029, U+202F, U+205F, U+3000
+  EXPECT_EQ(text::trim_white_space("\xc2\x85\xc2\xa0\xe1\x9a\x80\xe2\x80\x80\xe2\x80\x8a" "fa"
+                                   "\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\x9f\xe3\x80\x80"),
+            "fa");
+  // U+200B (zero width space) is not White_Space.
+  EXPECT_EQ(text::trim_white_space("\xe2\x80\x8b" "a"), "\xe2\x80\x8b" "a");
+  EXPECT_TRUE(text::is_blank("  \xe3\x80\x80 "));
+  EXPECT_TRUE(text::is_blank(""));
+  EXPECT_FALSE(text::is_blank(" 0 "));
+}
+
+TEST(Lower, UsesTheUnicodeMapping) {
+  EXPECT_EQ(text::to_lower("Fa"), "fa");
+  EXPECT_EQ(text::to_lower("\xc3\x89"), "\xc3\xa9");  // É -> é
+  EXPECT_EQ(text::to_lower("FIL"), "fil");
+}
+
+}  // namespace
