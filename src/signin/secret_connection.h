@@ -1,0 +1,62 @@
+// One operation's connection to the Secret Service: a fresh service object with an
+// encrypted session, and a deadline after which every pending call is cancelled.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+
+#include "signin/glib_ptr.h"
+#include "signin/secret_store.h"
+
+namespace signin {
+
+// The only session algorithm accepted: secrets never cross the bus in the clear.
+inline constexpr const char* kSecretSessionAlgorithm = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
+
+// Bounds a whole operation: a bus name that never answers would otherwise hold the
+// caller through two 25 s D-Bus time-outs.
+inline constexpr std::chrono::seconds kSecretOperationLimit{10};
+
+// Cancels its GCancellable once `limit` has passed, from a thread of its own.
+class OperationDeadline {
+ public:
+  explicit OperationDeadline(std::chrono::milliseconds limit);
+  OperationDeadline(const OperationDeadline&) = delete;
+  OperationDeadline& operator=(const OperationDeadline&) = delete;
+  ~OperationDeadline();
+
+  GCancellable* cancellable() const { return cancellable_.get(); }
+
+ private:
+  GObjectPtr<GCancellable> cancellable_;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread watcher_;
+};
+
+class SecretConnection {
+ public:
+  // Connects and opens the session; fails when there is no bus or no service,
+  // or when the service offers only an unencrypted session.
+  static std::variant<SecretConnection, StoreFailure> open(std::chrono::milliseconds limit);
+
+  SecretService* service() const { return service_.get(); }
+  GCancellable* cancellable() const { return deadline_->cancellable(); }
+
+  // A failure text for `error`, which the caller's call has just set.
+  StoreFailure failure(std::string_view what, GError* error) const;
+
+ private:
+  SecretConnection() = default;
+
+  std::unique_ptr<OperationDeadline> deadline_;
+  GObjectPtr<SecretService> service_;
+};
+
+}  // namespace signin
