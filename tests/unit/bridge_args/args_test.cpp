@@ -1,0 +1,149 @@
+#include "bridge/args.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using bridge::ArgError;
+using bridge::Payload;
+using nlohmann::json;
+
+Payload object(const char* text) { return json::parse(text); }
+Payload bytes() { return std::vector<uint8_t>{1, 2, 3}; }
+
+template <class T>
+std::string error_of(const bridge::ArgResult<T>& r) {
+  const auto* e = std::get_if<ArgError>(&r);
+  return e ? e->text : "(no error)";
+}
+
+TEST(DescribeJsonValue, NamesEveryKind) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"null", "null"},
+      {"true", "boolean `true`"},
+      {"false", "boolean `false`"},
+      {"5", "integer `5`"},
+      {"-1", "integer `-1`"},
+      {"18446744073709551615", "integer `18446744073709551615`"},
+      {"2.5", "floating point `2.5`"},
+      {"2.0", "floating point `2.0`"},
+      {"1e300", "floating point `1e+300`"},
+      {R"("x")", R"(string "x")"},
+      {R"("a\"b")", R"(string "a\"b")"},
+      {"[1]", "sequence"},
+      {"{}", "map"},
+  };
+  for (const auto& [text, want] : cases) {
+    EXPECT_EQ(bridge::describe_json_value(json::parse(text)), want) << text;
+  }
+}
+
+TEST(ReadString, RequiredKey) {
+  struct Case { Payload payload; const char* want_error; const char* want_value; };
+  const Case cases[] = {
+      {object(R"({"text":"hello","extra":1})"), nullptr, "hello"},
+      {object(R"({"text":""})"), nullptr, ""},
+      {object("{}"),
+       "invalid args `text` for command `tts_speak`: command tts_speak missing required key text",
+       nullptr},
+      {object(R"({"Text":"hello"})"),
+       "invalid args `text` for command `tts_speak`: command tts_speak missing required key text",
+       nullptr},
+      {object("[\"text\"]"),
+       "invalid args `text` for command `tts_speak`: command tts_speak missing required key text",
+       nullptr},
+      {object("null"),
+       "invalid args `text` for command `tts_speak`: command tts_speak missing required key text",
+       nullptr},
+      {object(R"({"text":5})"),
+       "invalid args `text` for command `tts_speak`: invalid type: integer `5`, expected a string",
+       nullptr},
+      {object(R"({"text":null})"),
+       "invalid args `text` for command `tts_speak`: invalid type: null, expected a string", nullptr},
+      {object(R"({"text":["a"]})"),
+       "invalid args `text` for command `tts_speak`: invalid type: sequence, expected a string",
+       nullptr},
+      {bytes(),
+       "invalid args `text` for command `tts_speak`: command tts_speak expected a value for key "
+       "text but the IPC call used a bytes payload",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = bridge::read_string(c.payload, "tts_speak", "text");
+    if (c.want_error) {
+      EXPECT_EQ(error_of(got), c.want_error);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<std::string>(got)) << error_of(got);
+      EXPECT_EQ(std::get<std::string>(got), c.want_value);
+    }
+  }
+}
+
+TEST(ReadOptional, AbsentOrNullIsNotGiven) {
+  for (const char* text : {"{}", R"({"lang":null})", "[1,2]", "7"}) {
+    const auto got = bridge::read_optional_string(object(text), "tts_speak", "lang");
+    ASSERT_TRUE(std::holds_alternative<std::optional<std::string>>(got)) << text;
+    EXPECT_FALSE(std::get<std::optional<std::string>>(got)) << text;
+  }
+  const auto f = bridge::read_optional_f32(object(R"({"text":"x"})"), "tts_speak", "rate");
+  ASSERT_TRUE(std::holds_alternative<std::optional<float>>(f));
+  EXPECT_FALSE(std::get<std::optional<float>>(f));
+}
+
+TEST(ReadOptional, WrongTypeAndBytesStillFail) {
+  EXPECT_EQ(error_of(bridge::read_optional_string(object(R"({"lang":false})"), "tts_speak", "lang")),
+            "invalid args `lang` for command `tts_speak`: invalid type: boolean `false`, expected a string");
+  EXPECT_EQ(error_of(bridge::read_optional_f32(object(R"({"rate":"1"})"), "tts_speak", "rate")),
+            "invalid args `rate` for command `tts_speak`: invalid type: string \"1\", expected f32");
+  EXPECT_EQ(error_of(bridge::read_optional_f64(object(R"({"width":{}})"), "tirsa_window_ctl", "width")),
+            "invalid args `width` for command `tirsa_window_ctl`: invalid type: map, expected f64");
+  EXPECT_EQ(error_of(bridge::read_optional_u64(bytes(), "tirsa_update_begin", "total")),
+            "invalid args `total` for command `tirsa_update_begin`: command tirsa_update_begin "
+            "expected a value for key total but the IPC call used a bytes payload");
+}
+
+TEST(ReadFloats, AnyNumberConvertedToTheWidth) {
+  const std::pair<const char*, double> cases[] = {
+      {R"({"v":1})", 1.0}, {R"({"v":-3})", -3.0}, {R"({"v":0.5})", 0.5},
+      {R"({"v":1e3})", 1000.0}, {R"({"v":18446744073709551615})", 18446744073709551615.0},
+  };
+  for (const auto& [text, want] : cases) {
+    const auto d = bridge::read_f64(object(text), "c", "v");
+    ASSERT_TRUE(std::holds_alternative<double>(d)) << error_of(d);
+    EXPECT_EQ(std::get<double>(d), want) << text;
+    const auto f = bridge::read_optional_f32(object(text), "c", "v");
+    ASSERT_TRUE(std::holds_alternative<std::optional<float>>(f)) << error_of(f);
+    EXPECT_EQ(*std::get<std::optional<float>>(f), static_cast<float>(want)) << text;
+  }
+  const auto narrowed = bridge::read_f32(object(R"({"v":0.1})"), "c", "v");
+  EXPECT_EQ(std::get<float>(narrowed), 0.1f);
+}
+
+TEST(ReadU64, RangeAndType) {
+  const auto ok = bridge::read_optional_u64(object(R"({"total":18446744073709551615})"),
+                                            "tirsa_update_begin", "total");
+  ASSERT_TRUE(std::holds_alternative<std::optional<uint64_t>>(ok)) << error_of(ok);
+  EXPECT_EQ(*std::get<std::optional<uint64_t>>(ok), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(std::get<uint64_t>(bridge::read_u64(object(R"({"total":0})"), "c", "total")), 0u);
+
+  const std::pair<const char*, const char*> errors[] = {
+      {R"({"total":-1})",
+       "invalid args `total` for command `tirsa_update_begin`: invalid value: integer `-1`, expected u64"},
+      {R"({"total":2.5})",
+       "invalid args `total` for command `tirsa_update_begin`: invalid type: floating point `2.5`, expected u64"},
+      {R"({"total":3.0})",
+       "invalid args `total` for command `tirsa_update_begin`: invalid type: floating point `3.0`, expected u64"},
+      {R"({"total":18446744073709551616})",  // beyond 64 bits the reader holds a float
+       "invalid args `total` for command `tirsa_update_begin`: invalid type: floating point "
+       "`18446744073709551616.0`, expected u64"},
+      {R"({"total":"5"})",
+       "invalid args `total` for command `tirsa_update_begin`: invalid type: string \"5\", expected u64"},
+  };
+  for (const auto& [text, want] : errors) {
+    EXPECT_EQ(error_of(bridge::read_optional_u64(object(text), "tirsa_update_begin", "total")), want);
+  }
+}
+
+}  // namespace
