@@ -1,0 +1,22 @@
+// plugin:app|name, version, identifier, shell_version, bundle_type,
+// supports_multiple_windows. Listener registration of the app family is not offered.
+#include <nlohmann/json.hpp>
+
+#include "shell/core_commands.h"
+
+namespace shell {
+
+void run_app_command(Application::Impl& impl, std::string_view command, Invocation& call) {
+  using nlohmann::json;
+  const AppIdentity& id = impl.context.identity;
+  auto text = [](std::string_view s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); };
+  if (command == "name") return call.reply.resolve(text(id.name));
+  if (command == "version") return call.reply.resolve(text(id.version));
+  if (command == "identifier") return call.reply.resolve(text(id.identifier));
+  if (command == "shell_version") return call.reply.resolve(text(kShellVersion));
+  if (command == "bundle_type") return call.reply.resolve("null");
+  if (command == "supports_multiple_windows") return call.reply.resolve("true");
+  call.reply.reject(not_supported(call));
+}
+
+}  // namespace shell

@@ -1,0 +1,182 @@
+// The page bridge: window.__TIRSA_BRIDGE__ with invoke(name, args) and
+// listen(event, handler). Injected by the shell at document start in the top frame,
+// before any script of the page, with the three names below filled in.
+//
+// The per-process key lives only in this closure. Everything the bridge needs later
+// is captured here, before the page runs, so that a page which replaces globals
+// (JSON, Promise, the message handlers, prototypes) cannot see the key or the
+// envelope. Every call carries the key and the sending document's origin; the
+// shell refuses calls whose key is wrong or whose origin is not the origin of the
+// webview's current address.
+(function () {
+  'use strict';
+  const KEY = __SHELL_KEY__;
+  const HANDLER = __SHELL_HANDLER__;
+  const EVENT_HOOK = __SHELL_EVENT_HOOK__;
+
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers[HANDLER];
+  if (!channel || typeof channel.postMessage !== 'function') return;
+
+  const apply = Reflect.apply;
+  const postMessage = channel.postMessage;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const PromiseCtor = Promise;
+  const then = Promise.prototype.then;
+  const reject = Promise.reject.bind(Promise);
+  const defineProperty = Object.defineProperty;
+  const freeze = Object.freeze;
+  const isView = ArrayBuffer.isView;
+  const U8 = Uint8Array;
+  const arrayBufferByteLength = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, 'byteLength').get;
+  const viewBuffer = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'buffer').get;
+  const viewOffset = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'byteOffset').get;
+  const viewLength = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'byteLength').get;
+  const dataViewBuffer = Object.getOwnPropertyDescriptor(DataView.prototype, 'buffer').get;
+  const dataViewOffset = Object.getOwnPropertyDescriptor(DataView.prototype, 'byteOffset').get;
+  const dataViewLength = Object.getOwnPropertyDescriptor(DataView.prototype, 'byteLength').get;
+  const fromCharCode = String.fromCharCode;
+  const btoa = window.btoa;
+  const getRandomValues = crypto.getRandomValues.bind(crypto);
+  const U32 = Uint32Array;
+  const isArray = Array.isArray;
+  const location = window.location;
+  const consoleError = console.error.bind(console);
+  const Err = Error;
+
+  // What a rejection carries: always a plain string.
+  function errorText(e) {
+    if (typeof e === 'string') return e;
+    if (e !== null && typeof e === 'object' && typeof e.message === 'string') return e.message;
+    return String(e);
+  }
+
+  function isArrayBuffer(value) {
+    try {
+      apply(arrayBufferByteLength, value, []);
+      return true;
+    } catch (_) {
+      return false;
+    }
+  }
+
+  // The bytes of an ArrayBuffer or a view on one, or null for anything else.
+  function bytesOf(value) {
+    if (isArrayBuffer(value)) return new U8(value);
+    if (!isView(value)) return null;
+    try {
+      return new U8(apply(viewBuffer, value, []), apply(viewOffset, value, []), apply(viewLength, value, []));
+    } catch (_) {
+      return new U8(apply(dataViewBuffer, value, []), apply(dataViewOffset, value, []),
+                    apply(dataViewLength, value, []));
+    }
+  }
+
+  function base64(bytes) {
+    let binary = '';
+    const step = 0x8000;
+    for (let i = 0; i < bytes.length; i += step) {
+      binary += apply(fromCharCode, null, bytes.subarray(i, i + step));
+    }
+    return btoa(binary);
+  }
+
+  // Functions and symbols would vanish silently from JSON: refuse them instead.
+  function sendable(key, value) {
+    const kind = typeof value;
+    if (kind === 'function' || kind === 'symbol') {
+      throw new Err('a ' + kind + ' cannot be sent' + (key === '' ? '' : ' (key ' + stringify(key) + ')'));
+    }
+    return value;
+  }
+
+  // The "args" or "bytes" member of the envelope, as JSON text.
+  function payloadMember(args) {
+    if (args === undefined) return '"args":{}';
+    const bytes = args !== null && typeof args === 'object' ? bytesOf(args) : null;
+    if (bytes !== null) return '"bytes":"' + base64(bytes) + '"';
+    if (args === null || typeof args !== 'object' || isArray(args)) {
+      throw new Err('args must be an object or a byte buffer');
+    }
+    return '"args":' + stringify(args, sendable);
+  }
+
+  function invoke(name, args) {
+    let text;
+    try {
+      if (typeof name !== 'string') throw new Err('the command name must be a string');
+      // Built by hand: page code (toJSON, getters) may run while args are encoded,
+      // and must never see an object that holds the key.
+      text = '{"key":"' + KEY + '","origin":' + stringify(location.origin) + ',"cmd":' + stringify(name) +
+             ',' + payloadMember(args) + '}';
+    } catch (e) {
+      return reject(errorText(e));
+    }
+    return new PromiseCtor(function (resolve, fail) {
+      let pending;
+      try {
+        pending = apply(postMessage, channel, [text]);
+      } catch (e) {
+        fail(errorText(e));
+        return;
+      }
+      apply(then, pending, [function (answer) {
+        try {
+          resolve(parse(answer));
+        } catch (e) {
+          fail('the shell sent an answer that is not JSON');
+        }
+      }, function (e) {
+        fail(errorText(e));
+      }]);
+    });
+  }
+
+  // Listener ids are random, so an id left behind by an earlier document never
+  // names a listener of this one.
+  const listeners = Object.create(null);
+  function newListenerId() {
+    const words = getRandomValues(new U32(2));
+    return (words[0] & 0x1fffff) * 0x100000000 + words[1];
+  }
+
+  function listen(event, handler) {
+    if (typeof event !== 'string') return reject('listen: the event name must be a string');
+    if (typeof handler !== 'function') return reject('listen: the handler must be a function');
+    const id = newListenerId();
+    listeners[id] = { event: event, handler: handler };
+    const registered = invoke('plugin:event|listen', { event: event, handler: id });
+    return apply(then, registered, [function () {
+      return function unlisten() {
+        delete listeners[id];
+        return invoke('plugin:event|unlisten', { event: event, eventId: id });
+      };
+    }, function (e) {
+      delete listeners[id];
+      throw e;
+    }]);
+  }
+
+  // Called by the shell: {event, payload, ids}.
+  function deliver(message) {
+    const ids = message.ids;
+    for (let i = 0; i < ids.length; ++i) {
+      const entry = listeners[ids[i]];
+      if (entry === undefined || entry.event !== message.event) continue;
+      try {
+        entry.handler({ event: message.event, payload: message.payload });
+      } catch (e) {
+        consoleError(e);
+      }
+    }
+  }
+
+  defineProperty(window, EVENT_HOOK, { value: deliver, writable: false, configurable: false, enumerable: false });
+  defineProperty(window, '__TIRSA_BRIDGE__', {
+    value: freeze({ invoke: invoke, listen: listen }),
+    writable: false,
+    configurable: false,
+    enumerable: true,
+  });
+})();
