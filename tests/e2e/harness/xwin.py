@@ -84,6 +84,12 @@ def resize(window, width, height):
     _run("xdotool", "windowsize", str(window), str(width), str(height))
 
 
+def restore(window):
+    """Takes the window out of the maximized state, as the frame's restore
+    button does."""
+    _run("wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz")
+
+
 def close(window):
     """A polite close request through the window manager (_NET_CLOSE_WINDOW),
     as the frame's close button sends."""
