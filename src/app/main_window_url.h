@@ -17,9 +17,13 @@ struct BuiltInPage {
 
 using WindowAddress = std::variant<url::Url, BuiltInPage>;
 
-// An address of at least 4 bytes that begins with "http" is loaded as a remote
-// address after parsing (nothing when the parse fails: "invalid start address");
-// anything else loads the built-in page "index.html".
+// Whether the address begins with "http" in any case: a scheme is case-insensitive,
+// and the start address keeps the capitals the user typed ("HTTPS://...").
+bool begins_with_http(std::string_view address);
+
+// An address that begins with "http" is loaded as a remote address after parsing
+// (nothing when the parse fails: "invalid start address"); anything else loads the
+// built-in page "index.html".
 std::optional<WindowAddress> main_window_url(std::string_view address);
 
 }  // namespace app

@@ -57,7 +57,7 @@ std::optional<std::string> setup_app(shell::Application& app, SetupCapture captu
   shell::WindowRef window = std::get<shell::WindowRef>(built);
 
   window.with_webview(enable_media_capture);
-  if (capture.start_url.starts_with("http")) {
+  if (begins_with_http(capture.start_url)) {
     window.with_webview([host = permission_host_of(capture.start_url)](WebKitWebView* view) {
       connect_permission_handler(view, host);
     });

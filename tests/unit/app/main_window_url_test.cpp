@@ -11,7 +11,8 @@ TEST(MainWindowUrl, RemoteWhenItBeginsWithHttp) {
   };
   const Case cases[] = {
       {"https://app.example/app/alerts?standalone=1", "https://app.example/app/alerts?standalone=1"},
-      {"HTTPS://APP.EXAMPLE/x", nullptr},  // "http" is compared as written
+      {"HTTPS://APP.EXAMPLE/x", "https://app.example/x"},  // a scheme in capitals is still remote
+      {"hTtP://app.example/", "http://app.example/"},
       {"http://app.example", "http://app.example/"},
       {"httpx://host/p", "httpx://host/p"},
       {"ftp://host/", nullptr},
@@ -35,6 +36,7 @@ TEST(MainWindowUrl, RemoteWhenItBeginsWithHttp) {
 TEST(MainWindowUrl, AnHttpAddressThatDoesNotParseIsRefused) {
   EXPECT_FALSE(app::main_window_url("https://"));
   EXPECT_FALSE(app::main_window_url("http://exa mple.com/"));
+  EXPECT_FALSE(app::main_window_url("http"));
 }
 
 }  // namespace
