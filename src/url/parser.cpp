@@ -146,6 +146,32 @@ void Parser::copy_base_query() {
   out_.append(b.href_, b.query_begin_, end - b.query_begin_);
 }
 
+// The relative and file states with a base of the same scheme and no slash: the
+// base's authority and path, then the input's query, fragment or path.
+bool Parser::continue_from_base(int c) {
+  copy_base_authority();
+  copy_base_path();
+  if (c == '?') {
+    ++pos_;
+    return query();
+  }
+  if (c == '#') {
+    copy_base_query();
+    ++pos_;
+    return fragment();
+  }
+  if (c != kEof) {
+    if (kind_ == SchemeKind::kFile && starts_with_windows_drive_letter(pos_)) {
+      out_.resize(url_.path_begin_);
+    } else {
+      shorten_path();
+    }
+    return path();
+  }
+  copy_base_query();
+  return finish();
+}
+
 void Parser::no_authority() {
   const uint32_t here = offset(out_.size());
   url_.username_end_ = url_.host_begin_ = url_.host_end_ = url_.port_end_ = here;
@@ -197,23 +223,7 @@ bool Parser::relative() {
     ++pos_;
     return relative_slash();
   }
-  copy_base_authority();
-  copy_base_path();
-  if (c == '?') {
-    ++pos_;
-    return query();
-  }
-  if (c == '#') {
-    copy_base_query();
-    ++pos_;
-    return fragment();
-  }
-  if (c != kEof) {
-    shorten_path();
-    return path();
-  }
-  copy_base_query();
-  return finish();
+  return continue_from_base(c);
 }
 
 bool Parser::relative_slash() {
@@ -326,27 +336,7 @@ bool Parser::file() {
     url_.path_begin_ = offset(out_.size());
     return path();
   }
-  copy_base_authority();
-  copy_base_path();
-  if (c == '?') {
-    ++pos_;
-    return query();
-  }
-  if (c == '#') {
-    copy_base_query();
-    ++pos_;
-    return fragment();
-  }
-  if (c != kEof) {
-    if (starts_with_windows_drive_letter(pos_)) {
-      out_.resize(url_.path_begin_);
-    } else {
-      shorten_path();
-    }
-    return path();
-  }
-  copy_base_query();
-  return finish();
+  return continue_from_base(c);
 }
 
 bool Parser::file_slash() {

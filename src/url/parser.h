@@ -49,6 +49,7 @@ class Parser {
   void copy_base_authority();
   void copy_base_path();
   void copy_base_query();
+  bool continue_from_base(int c);
   void no_authority();
   void empty_host();
   void shorten_path();
