@@ -41,7 +41,9 @@
   const getRandomValues = crypto.getRandomValues.bind(crypto);
   const U32 = Uint32Array;
   const isArray = Array.isArray;
-  const location = window.location;
+  // A document's origin never changes, and the JSON text of it is the same for
+  // every call: made once.
+  const originJson = JSON.stringify(window.location.origin);
   const consoleError = console.error.bind(console);
   const Err = Error;
 
@@ -108,7 +110,7 @@
       if (typeof name !== 'string') throw new Err('the command name must be a string');
       // Built by hand: page code (toJSON, getters) may run while args are encoded,
       // and must never see an object that holds the key.
-      text = '{"key":"' + KEY + '","origin":' + stringify(location.origin) + ',"cmd":' + stringify(name) +
+      text = '{"key":"' + KEY + '","origin":' + originJson + ',"cmd":' + stringify(name) +
              ',' + payloadMember(args) + '}';
     } catch (e) {
       return reject(errorText(e));

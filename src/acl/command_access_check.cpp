@@ -32,6 +32,15 @@ std::vector<CommandGrant> matching_grants(const CommandAccessTable& table, std::
   return kept;
 }
 
+bool any_grant_matches(const CommandAccessTable& table, std::string_view command, std::string_view window_label,
+                       std::string_view webview_label, const CallerOrigin& caller) {
+  const auto entry = table.find(command);
+  if (entry == table.end()) return false;
+  return std::any_of(entry->second.begin(), entry->second.end(), [&](const CommandGrant& grant) {
+    return grant_matches(grant, window_label, webview_label, caller);
+  });
+}
+
 }  // namespace
 
 std::string command_not_allowed_text(std::string_view command) {
@@ -47,12 +56,18 @@ bool grant_matches(const CommandGrant& grant, std::string_view window_label, std
 AccessDecision check_command_access(const CommandAccessTable& allowed, const CommandAccessTable& refused,
                                     std::string_view command, std::string_view window_label,
                                     std::string_view webview_label, const CallerOrigin& caller) {
-  if (!matching_grants(refused, command, window_label, webview_label, caller).empty()) {
+  if (any_grant_matches(refused, command, window_label, webview_label, caller)) {
     return AccessRefused{command_not_allowed_text(command)};
   }
   std::vector<CommandGrant> kept = matching_grants(allowed, command, window_label, webview_label, caller);
   if (kept.empty()) return AccessRefused{command_not_allowed_text(command)};
   return AccessGranted{std::move(kept)};
+}
+
+bool command_allowed(const CommandAccessTable& allowed, const CommandAccessTable& refused, std::string_view command,
+                     std::string_view window_label, std::string_view webview_label, const CallerOrigin& caller) {
+  return !any_grant_matches(refused, command, window_label, webview_label, caller) &&
+         any_grant_matches(allowed, command, window_label, webview_label, caller);
 }
 
 }  // namespace acl

@@ -37,4 +37,9 @@ AccessDecision check_command_access(const CommandAccessTable& allowed, const Com
                                     std::string_view command, std::string_view window_label,
                                     std::string_view webview_label, const CallerOrigin& caller);
 
+// The same decision as check_command_access, as a yes or no, without copying
+// the matching grants: the check the page bridge makes on every call.
+bool command_allowed(const CommandAccessTable& allowed, const CommandAccessTable& refused, std::string_view command,
+                     std::string_view window_label, std::string_view webview_label, const CallerOrigin& caller);
+
 }  // namespace acl

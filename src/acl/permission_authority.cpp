@@ -21,6 +21,12 @@ AccessDecision PermissionAuthority::check_command_access(std::string_view comman
   return acl::check_command_access(compiled_.allowed, compiled_.refused, command, window_label, webview_label, caller);
 }
 
+bool PermissionAuthority::allows(std::string_view command, std::string_view window_label,
+                                 std::string_view webview_label, const CallerOrigin& caller) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return command_allowed(compiled_.allowed, compiled_.refused, command, window_label, webview_label, caller);
+}
+
 bool PermissionAuthority::has_app_manifest() const {
   const std::lock_guard<std::mutex> lock(mutex_);
   return has_app_manifest_;

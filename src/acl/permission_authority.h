@@ -26,6 +26,10 @@ class PermissionAuthority {
   AccessDecision check_command_access(std::string_view command, std::string_view window_label,
                                       std::string_view webview_label, const CallerOrigin& caller) const;
 
+  // The same check as a yes or no, with nothing copied: for the per-call check.
+  bool allows(std::string_view command, std::string_view window_label, std::string_view webview_label,
+              const CallerOrigin& caller) const;
+
   // True when the application has its own manifest, so its own commands are
   // checked for local pages as well.
   bool has_app_manifest() const;

@@ -28,8 +28,7 @@ shell::ShellContext make_shell_context(const config::BuiltInContext& built, shel
     if (!request.local && request.page_url == nullptr) return false;  // a remote page we cannot name
     const acl::CallerOrigin caller = request.local ? acl::CallerOrigin::local()
                                                    : acl::CallerOrigin::remote(*request.page_url);
-    return std::holds_alternative<acl::AccessGranted>(authority->check_command_access(
-        request.command, request.window_label, request.webview_label, caller));
+    return authority->allows(request.command, request.window_label, request.webview_label, caller);
   };
   context.commands = commands::dispatch_command;
   context.setup = std::move(setup);

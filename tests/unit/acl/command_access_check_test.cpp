@@ -50,6 +50,7 @@ TEST_P(CheckCommandAccess, AllowsOrRefuses) {
   const AccessCase& c = GetParam();
   const CallerOrigin caller = c.address.empty() ? CallerOrigin::local() : remote(c.address);
   const acl::AccessDecision decision = authority().check_command_access(c.command, c.window, c.window, caller);
+  EXPECT_EQ(authority().allows(c.command, c.window, c.window, caller), c.allowed);
   if (c.allowed) {
     const auto* granted = std::get_if<AccessGranted>(&decision);
     ASSERT_TRUE(granted);
@@ -145,6 +146,8 @@ TEST(CheckCommandAccess, RefusedTableWinsOverGrants) {
                                                                  "main", "main", CallerOrigin::local());
   ASSERT_TRUE(std::holds_alternative<AccessRefused>(decision));
   EXPECT_EQ(std::get<AccessRefused>(decision).message, "Command tts_speak not allowed by ACL");
+  EXPECT_FALSE(acl::command_allowed(compiled.allowed, compiled.refused, "tts_speak", "main", "main",
+                                    CallerOrigin::local()));
 }
 
 TEST(CheckCommandAccess, RefusalText) {

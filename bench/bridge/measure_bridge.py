@@ -1,0 +1,38 @@
+"""Runs the bridge benchmark's page in bridge_bench_host inside run-in-testnet
+--display. The ratio is the median over the batch pairs of bridge time over
+bare time (the two batches of a pair run back to back, so slow drifts of the
+machine cancel out); the times shown are the medians per call."""
+
+import json
+import os
+import statistics
+import sys
+from urllib.parse import quote
+
+from e2e import Mock, Shell, hosts
+
+PAIRS = int(os.environ.get("BENCH_BRIDGE_PAIRS", "20"))
+CALLS = int(os.environ.get("BENCH_BRIDGE_CALLS", "1000"))
+
+
+def main():
+    mock = Mock()
+    mock.reset()
+    plan = {"pairs": PAIRS, "calls": CALLS, "warmup": 4}
+    address = f"https://{hosts().panel}/bridge-bench.html#{quote(json.dumps(plan), safe='')}"
+    host = Shell(address, binary=os.environ["BRIDGE_BENCH_HOST"], name="bench-bridge")
+    with host:
+        report = mock.wait_for_report(lambda b: isinstance(b, dict) and b.get("kind") == "bridge-bench",
+                                      timeout=600)
+    body = report["body"]
+    if "pageError" in body or body["check"]["bridge"] != body["check"]["bare"]:
+        sys.exit(f"bench bridge: the page failed: {body}\n{host.stderr()}")
+    times = body["times"]
+    ratio = statistics.median(b / a for b, a in zip(times["bridge"], times["bare"], strict=True))
+    bridge, bare = statistics.median(times["bridge"]), statistics.median(times["bare"])
+    print(f"bench bridge: {ratio:.2f}x bare script-message round trip "
+          f"({bridge * 1000:.0f} us against {bare * 1000:.0f} us per call)")
+
+
+if __name__ == "__main__":
+    main()
