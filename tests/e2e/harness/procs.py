@@ -48,3 +48,16 @@ def command_name(pid):
         return Path(f"/proc/{pid}/comm").read_text().strip()
     except OSError:
         return ""
+
+
+def zombie_children(pid):
+    """The children of pid that have ended but were not collected by it."""
+    zombies = []
+    for child in children_map().get(pid, []):
+        try:
+            text = Path(f"/proc/{child}/stat").read_text()
+        except OSError:
+            continue
+        if text[text.rindex(")") + 2:].split()[0] == "Z":
+            zombies.append(child)
+    return zombies
