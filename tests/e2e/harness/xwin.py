@@ -20,7 +20,12 @@ def _search(pid, name, sync, timeout=10.0):
         cmd += ["--name", name]
     if pid is None and name is None:
         cmd += ["--name", ""]
-    result = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+    # xdotool gives up the whole search with an X error (BadWindow) when a
+    # window goes away while it walks the tree: search again.
+    for _ in range(20):
+        result = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+        if "X Error" not in result.stderr:
+            break
     return [int(w) for w in result.stdout.split()]
 
 
@@ -99,3 +104,18 @@ def close(window):
 def press_keys(window, *keys):
     """Sends key presses (xdotool names, "ctrl+w") to the window."""
     _run("xdotool", "key", "--window", str(window), *keys)
+
+
+def frame_extents(window):
+    """(left, right, top, bottom) of the frame the window manager draws
+    around the window (_NET_FRAME_EXTENTS); all 0 for a frameless window."""
+    out = _run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+    numbers = re.findall(r"\d+", out.partition("=")[2])
+    return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
+
+def active_window():
+    """The window that has the input focus (_NET_ACTIVE_WINDOW), or None."""
+    out = _run("xprop", "-root", "_NET_ACTIVE_WINDOW")
+    found = re.search(r"window id # (0x[0-9a-f]+)", out)
+    return int(found.group(1), 16) if found else None
