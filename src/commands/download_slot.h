@@ -13,6 +13,8 @@ struct DownloadSlot {
   std::optional<std::filesystem::path> file;  // the installer being received
   uint64_t total = 0;
   uint64_t received = 0;
+  // Set when a command faulted while holding the lock; the slot is not used again.
+  bool poisoned = false;
 };
 
 }  // namespace commands

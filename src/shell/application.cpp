@@ -109,6 +109,12 @@ int Application::run() {
 
 void Application::request_exit(int code) { impl_->end_loop(code); }
 
+std::function<bool(int)> Application::exit_requester() {
+  // The posted function runs on the main thread inside the loop, while the
+  // application is alive; once the loop has ended the queue refuses it.
+  return [main = main_, this](int code) { return main->post([this, code] { request_exit(code); }); };
+}
+
 bool Application::run_on_main(std::function<void()> fn) { return main_->post(std::move(fn)); }
 
 std::variant<WindowRef, std::string> Application::build_window(const WindowSettings& settings) {
@@ -127,6 +133,12 @@ std::optional<WindowRef> Application::find_window(std::string_view label) {
 }
 
 void Application::emit(std::string_view event, const nlohmann::json& payload) {
+  main_->post([impl = impl_.get(), event = std::string(event), payload] {
+    impl->events.emit(impl->windows, event, payload);
+  });
+}
+
+void Application::emit_ordered(std::string_view event, const nlohmann::ordered_json& payload) {
   main_->post([impl = impl_.get(), event = std::string(event), payload] {
     impl->events.emit(impl->windows, event, payload);
   });

@@ -44,6 +44,9 @@ class Application {
 
   // Any thread: ends the loop with this code.
   void request_exit(int code);
+  // A request_exit that any thread may keep and call later, even after the
+  // application is gone: false when the loop has already ended.
+  std::function<bool(int)> exit_requester();
 
   // Any thread: post fn to the main thread; false once the loop has ended.
   bool run_on_main(std::function<void()> fn);
@@ -60,6 +63,8 @@ class Application {
 
   // Any thread: delivers {event, payload} to every listener of the event in every page.
   void emit(std::string_view event, const nlohmann::json& payload);
+  // The same, with the payload's keys in the order in which they were set.
+  void emit_ordered(std::string_view event, const nlohmann::ordered_json& payload);
 
   template <class T>
   T& manage(std::shared_ptr<T> value) {

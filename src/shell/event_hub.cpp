@@ -30,18 +30,35 @@ void EventHub::unlisten(const WindowCore& window, std::string_view event, uint64
 
 void EventHub::forget(const WindowCore& window) { listeners_.erase(&window); }
 
+namespace {
+
+template <class Json>
+std::string script_json(const Json& value) {
+  // ASCII-only JSON is a valid JavaScript expression.
+  return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
 void EventHub::emit(const WindowRegistry& windows, std::string_view event, const nlohmann::json& payload,
                     std::optional<std::string_view> target) {
+  deliver(windows, event, script_json(payload), target);
+}
+
+void EventHub::emit(const WindowRegistry& windows, std::string_view event, const nlohmann::ordered_json& payload) {
+  deliver(windows, event, script_json(payload), std::nullopt);
+}
+
+void EventHub::deliver(const WindowRegistry& windows, std::string_view event, const std::string& payload_script,
+                       std::optional<std::string_view> target) {
   for (const auto& core : windows.all()) {
     if (!core->webview || (target && core->label != *target)) continue;
     auto w = listeners_.find(core.get());
     if (w == listeners_.end()) continue;
     auto e = w->second.find(event);
     if (e == w->second.end()) continue;
-    nlohmann::json message = {{"event", event}, {"payload", payload}, {"ids", e->second}};
-    // ASCII-only JSON is a valid JavaScript expression.
-    std::string script = "window." + std::string(kEventHookName) + "(" +
-                         message.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ")";
+    std::string script = "window." + std::string(kEventHookName) + "({\"event\":" + script_json(nlohmann::json(event)) +
+                         ",\"payload\":" + payload_script + ",\"ids\":" + script_json(nlohmann::json(e->second)) + "})";
     webkit_web_view_evaluate_javascript(core->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
   }

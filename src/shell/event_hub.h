@@ -28,8 +28,14 @@ class EventHub {
   // labelled target).
   void emit(const WindowRegistry& windows, std::string_view event, const nlohmann::json& payload,
             std::optional<std::string_view> target = std::nullopt);
+  // The same to every window, with the payload's keys in the order they were set.
+  void emit(const WindowRegistry& windows, std::string_view event, const nlohmann::ordered_json& payload);
 
  private:
+  // payload_script: the payload as ASCII-only JSON, a JavaScript expression.
+  void deliver(const WindowRegistry& windows, std::string_view event, const std::string& payload_script,
+               std::optional<std::string_view> target);
+
   std::map<const WindowCore*, std::map<std::string, std::set<uint64_t>, std::less<>>> listeners_;
 };
 

@@ -8,7 +8,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-FAKE_TEMPLATE = """#!{python} -I -S
+# Linux hands everything after the interpreter on the "#!" line over as one
+# argument: the options must be one cluster (-IS, not -I -S).
+FAKE_TEMPLATE = """#!{python} -IS
 import json, os, sys, time
 with open({log!r}, "a") as log:
     log.write(json.dumps({{"argv": sys.argv[1:], "time": time.time(), "cwd": os.getcwd()}}) + "\\n")

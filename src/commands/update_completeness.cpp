@@ -1,0 +1,12 @@
+#include "commands/update_completeness.h"
+
+namespace commands {
+
+std::optional<CommandError> check_download_complete(std::optional<uint64_t> file_length, uint64_t total,
+                                                    uint64_t received) {
+  if (!file_length || *file_length == 0 || *file_length != received) return CommandError{"incomplete download"};
+  if (total != 0 && total != received) return CommandError{"size mismatch"};
+  return std::nullopt;
+}
+
+}  // namespace commands

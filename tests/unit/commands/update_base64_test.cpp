@@ -1,0 +1,54 @@
+#include "commands/update_base64.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::optional<std::string> decoded(std::string_view text) {
+  auto bytes = commands::decode_update_base64(text);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+TEST(UpdateBase64, LenientStandardAlphabet) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"", ""},
+      {"TWFu", "Man"},
+      {"TWE=", "Ma"},
+      {"TWE", "Ma"},
+      {"TQ", "M"},
+      {"T", ""},
+      {"TW\nFu\r\n", "Man"},
+      {" T W\tF u ", "Man"},
+      {"TWFu=garbage-_!", "Man"},
+      {"TW=Fu", "M"},
+      {"=TWFu", ""},
+      {"+/+/", "\xFB\xFF\xBF"},
+      {"TW-u", std::nullopt},
+      {"TW_u", std::nullopt},
+      {"TWFu\x01", std::nullopt},
+      {"TWFu\xC3\xA9", std::nullopt},
+      {"TWFu\v", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(decoded(text), expected) << text;
+}
+
+TEST(UpdateBase64, EveryByteValueRoundTrips) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = 0;
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    for (std::size_t k = 0; k < 3; ++k) {
+      group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    }
+    for (std::size_t k = 0; k < n + 1; ++k) text.push_back(kAlphabet[(group >> (18 - 6 * k)) & 63]);
+  }
+  EXPECT_EQ(decoded(text), bytes);
+}
+
+}  // namespace
