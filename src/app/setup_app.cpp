@@ -6,10 +6,12 @@
 #include "app/main_window_url.h"
 #include "app/panel_init_script.h"
 #include "app/permission_decision.h"
+#include "app/signout_watch.h"
 #include "app/webview_policy.h"
 #include "commands/download_slot.h"
 #include "signin/signin_log.h"
 #include "signin/signin_switch.h"
+#include "signin/startup_hand_off.h"
 
 namespace app {
 
@@ -43,9 +45,10 @@ std::optional<std::string> setup_app(shell::Application& app, SetupCapture captu
   std::string address = capture.start_url;
   if (!signin::shared_signin_enabled()) {
     signin::log_signin("start: off");
+  } else if (auto handoff = signin::start_shared_session(capture.start_url);
+             auto* session = std::get_if<std::string>(&handoff)) {
+    address = std::move(*session);  // the page signs in through the server, then goes on
   }
-  // With the shared sign-in on, the start-up hand-off takes its turn here and may
-  // replace `address` with the session hand-off address.
 
   const auto target = main_window_url(address);
   if (!target) return "invalid start address";
@@ -62,8 +65,9 @@ std::optional<std::string> setup_app(shell::Application& app, SetupCapture captu
       connect_permission_handler(view, host);
     });
   }
-  // With the shared sign-in on, the sign-out watch (the focus check of window
-  // main and the watcher thread) is attached here.
+  if (signin::shared_signin_enabled()) {
+    if (auto failure = attach_sign_out_watch(app, window, capture.start_url)) return failure;
+  }
   return std::nullopt;
 }
 
