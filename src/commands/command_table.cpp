@@ -4,6 +4,12 @@
 #include <cstddef>
 
 #include "commands/gate.h"
+#include "commands/signin_commands.h"
+#include "commands/window_app.h"
+#include "commands/window_control.h"
+#include "commands/window_further.h"
+#include "commands/speech_commands.h"
+#include "commands/update_commands.h"
 
 namespace commands {
 
@@ -14,29 +20,27 @@ Outcome app_ready_body(shell::Invocation& call) { return app_ready(call.window);
 
 using enum CommandKind;
 
-// The 17 names the program handles. The speech, update, window and sign-in
-// commands have no body yet (nullptr): until they get one the dispatcher treats
-// their names as unknown, and the shell answers "Command <name> not found".
-// The granted names teqa_devtools, teqa_private_window and teqa_set_options are
-// deliberately absent: nothing handles them.
+// The 17 names the program handles. The granted names teqa_devtools,
+// teqa_private_window and teqa_set_options are deliberately absent: nothing
+// handles them.
 constexpr std::array<CommandEntry, 17> kCommands = {{
-    {"tts_stop", Synchronous, nullptr},
-    {"tts_speak", Synchronous, nullptr},
-    {"tts_available", Synchronous, nullptr},
+    {"tts_stop", Synchronous, tts_stop_body},
+    {"tts_speak", Synchronous, tts_speak_body},
+    {"tts_available", Synchronous, tts_available_body},
     {"tirsa_gate_open", Synchronous, gate_open_body},
     {"tirsa_gate_show", Synchronous, gate_open_body},
     {"tirsa_app_ready", Synchronous, app_ready_body},
-    {"tirsa_window_ctl", Asynchronous, nullptr},
-    {"tirsa_open_window", Asynchronous, nullptr},
-    {"tirsa_open_app_window", Synchronous, nullptr},
-    {"tirsa_update_begin", Synchronous, nullptr},
-    {"tirsa_update_chunk", Synchronous, nullptr},
-    {"tirsa_update_install", Synchronous, nullptr},
-    {"tirsa_signin_mint", Asynchronous, nullptr},
-    {"tirsa_signin_share", Asynchronous, nullptr},
-    {"tirsa_signin_state", Synchronous, nullptr},
-    {"tirsa_signin_forget", Asynchronous, nullptr},
-    {"tirsa_signin_forget_here", Asynchronous, nullptr},
+    {"tirsa_window_ctl", Asynchronous, window_ctl},
+    {"tirsa_open_window", Asynchronous, open_window},
+    {"tirsa_open_app_window", Synchronous, open_app_window},
+    {"tirsa_update_begin", Synchronous, update_begin},
+    {"tirsa_update_chunk", Synchronous, update_chunk},
+    {"tirsa_update_install", Synchronous, update_install},
+    {"tirsa_signin_mint", Asynchronous, signin_mint},
+    {"tirsa_signin_share", Asynchronous, signin_share},
+    {"tirsa_signin_state", Synchronous, signin_state},
+    {"tirsa_signin_forget", Asynchronous, signin_forget},
+    {"tirsa_signin_forget_here", Asynchronous, signin_forget_here},
 }};
 
 constexpr std::size_t kShortest = 8;
