@@ -3,25 +3,31 @@
 #include <variant>
 
 #include "commands/speech_command_line.h"
-#include "commands/speech_process.h"
+#include "commands/child_process.h"
 #include "text/unicode.h"
 
 namespace commands {
 
 namespace {
 
+std::vector<std::string> with_program(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{std::string(kSpeechProgram)};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
 class DesktopSpeechTool final : public SpeechTool {
  public:
   bool find() override {
     const ChildResult which =
-        run_and_wait("which", {std::string(kSpeechProgram)}, ChildOutput::Discarded);
+        run_and_wait({"which", std::string(kSpeechProgram)}, {.search_path = true, .discard_output = true});
     return which.spawn_error == 0 && which.exited && which.exit_status == 0;
   }
 
-  void cancel() override { run_and_wait(kSpeechProgram, cancel_arguments(), ChildOutput::Inherited); }
+  void cancel() override { run_and_wait(with_program(cancel_arguments()), {.search_path = true}); }
 
   int speak(const std::vector<std::string>& args) override {
-    return start_detached(kSpeechProgram, args, ChildOutput::Discarded);
+    return start_detached(with_program(args), {.search_path = true, .discard_output = true});
   }
 };
 

@@ -1,19 +1,13 @@
 #include "commands/window_app.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/panel_address.h"
+#include "commands/child_process.h"
 #include "commands/window_panel_host.h"
-
-extern char** environ;
 
 namespace commands {
 namespace {
@@ -53,33 +47,8 @@ std::variant<std::string, CommandError> own_executable_path() {
   }
 }
 
-std::optional<CommandError> start_detached(const std::string& program, const std::string& argument) {
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-  // The copy starts with no blocked signals and the default SIGPIPE action, as a
-  // program started from a terminal would, whatever this process has set.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, pipe;
-  sigemptyset(&none);
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipe);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t child = 0;
-  const int failed = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return system_error(failed);
-  // Nobody waits for the copy; this thread only collects its exit status when it
-  // ends, so that it leaves no zombie behind. Without the thread the copy runs all
-  // the same.
-  try {
-    std::thread([child] {
-      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-  } catch (const std::system_error&) {
-  }
+std::optional<CommandError> start_app_copy(const std::string& program, const std::string& argument) {
+  if (const int failed = start_detached({program, argument}, {}); failed != 0) return system_error(failed);
   return std::nullopt;
 }
 
@@ -91,7 +60,7 @@ Outcome open_app_window(shell::Invocation& call) {
   if (auto* error = std::get_if<CommandError>(&address)) return std::move(*error);
   auto program = own_executable_path();
   if (auto* error = std::get_if<CommandError>(&program)) return std::move(*error);
-  if (auto failure = start_detached(std::get<std::string>(program), std::get<std::string>(address))) {
+  if (auto failure = start_app_copy(std::get<std::string>(program), std::get<std::string>(address))) {
     return std::move(*failure);
   }
   return Nothing{};

@@ -28,7 +28,7 @@ std::variant<std::string, CommandError> own_executable_path();
 
 // Starts `program` with the one argument `argument` (no shell), with this process's
 // environment, working directory and standard streams; does not wait for it.
-std::optional<CommandError> start_detached(const std::string& program, const std::string& argument);
+std::optional<CommandError> start_app_copy(const std::string& program, const std::string& argument);
 
 // The command's body, on the main thread.
 Outcome open_app_window(shell::Invocation& call);

@@ -10,7 +10,6 @@
 #include "commands/command_error.h"
 #include "commands/speech_command_line.h"
 #include "commands/speech_commands.h"
-#include "commands/speech_process.h"
 
 namespace {
 
@@ -207,33 +206,6 @@ TEST(TtsAvailable, FirstAnswerIsKept) {
     EXPECT_EQ(std::get<bool>(commands::tts_available(tool, availability)), present);
     EXPECT_EQ(tool.log, (Log{"find"}));
   }
-}
-
-TEST(SpeechProcess, RunsAnArgumentVectorAndReportsHowItEnded) {
-  using commands::ChildOutput;
-  commands::ChildResult result = commands::run_and_wait("true", {}, ChildOutput::Discarded);
-  EXPECT_EQ(result.spawn_error, 0);
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.exit_status, 0);
-
-  // The arguments reach the program one by one, shell characters and all.
-  result = commands::run_and_wait("sh", {"-c", "test \"$1\" = 'a b;$(x)'", "sh", "a b;$(x)"},
-                                  ChildOutput::Discarded);
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.exit_status, 0);
-
-  result = commands::run_and_wait("sh", {"-c", "exit 3"}, ChildOutput::Inherited);
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.exit_status, 3);
-
-  result = commands::run_and_wait("sh", {"-c", "kill -TERM $$"}, ChildOutput::Discarded);
-  EXPECT_EQ(result.spawn_error, 0);
-  EXPECT_FALSE(result.exited);
-
-  result = commands::run_and_wait("no-such-program-for-speech", {}, ChildOutput::Discarded);
-  EXPECT_EQ(result.spawn_error, ENOENT);
-  EXPECT_EQ(commands::start_detached("no-such-program-for-speech", {}, ChildOutput::Discarded),
-            ENOENT);
 }
 
 }  // namespace

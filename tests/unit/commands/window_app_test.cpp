@@ -52,7 +52,7 @@ std::string record_of_started_script(const std::string& argument) {
                            "{ printf '%s|%s\\n' \"$#\" \"$1\"; grep -E '^Sig(Blk|Ign):' /proc/$$/status; } "
                            "> \"$0.out.tmp\" && mv \"$0.out.tmp\" \"$0.out\"\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  if (auto failure = commands::start_detached(script.string(), argument)) return "start failed: " + failure->text;
+  if (auto failure = commands::start_app_copy(script.string(), argument)) return "start failed: " + failure->text;
   for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -86,7 +86,7 @@ TEST(AppWindow, CopyStartsWithDefaultSignalsWhateverThisProcessSet) {
 }
 
 TEST(AppWindow, StartFailureGivesTheSystemErrorText) {
-  auto failure = commands::start_detached("/nonexistent/program", "https://panel.example/");
+  auto failure = commands::start_app_copy("/nonexistent/program", "https://panel.example/");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->text, "No such file or directory (os error 2)");
 }
