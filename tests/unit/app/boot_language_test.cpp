@@ -30,11 +30,7 @@ TEST(BootLanguage, FirstTwoByteLanguagePrefix) {
   };
   for (const auto& c : cases) {
     ScopedEnv env;
-    std::string described;
-    for (const auto& [name, value] : c.vars) {
-      env.set(name, value);
-      described += std::string(name) + "=\"" + value + "\" ";
-    }
+    const std::string described = env.set_all(c.vars);
     EXPECT_EQ(app::boot_language(), c.want) << described;
   }
 }

@@ -25,6 +25,16 @@ class ScopedEnv {
     save(name);
     ::setenv(name.c_str(), value.c_str(), 1);
   }
+  // Sets every (name, value) pair and describes them for a failure message.
+  template <typename Pairs>
+  std::string set_all(const Pairs& pairs) {
+    std::string described;
+    for (const auto& [name, value] : pairs) {
+      set(name, value);
+      described += std::string(name) + "=\"" + value + "\" ";
+    }
+    return described;
+  }
   void unset(const std::string& name) {
     save(name);
     ::unsetenv(name.c_str());

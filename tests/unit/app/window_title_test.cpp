@@ -51,11 +51,7 @@ TEST(WindowTitle, ChoosesByTheLanguageVariables) {
   };
   for (const auto& c : cases) {
     ScopedEnv env;
-    std::string described;
-    for (const auto& [name, value] : c.vars) {
-      env.set(name, value);
-      described += std::string(name) + "=\"" + value + "\" ";
-    }
+    const std::string described = env.set_all(c.vars);
     EXPECT_EQ(app::window_title(), c.persian ? app::kPersianTitle : app::kEnglishTitle) << described;
   }
 }
