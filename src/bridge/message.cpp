@@ -1,7 +1,8 @@
 #include "bridge/message.h"
 
-#include <array>
 #include <cstdint>
+
+#include "text/base64.h"
 
 namespace bridge {
 namespace {
@@ -32,47 +33,6 @@ std::size_t nesting_depth(std::string_view text) {
     }
   }
   return deepest;
-}
-
-int base64_value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-// Canonical standard base64 (RFC 4648 section 4): padded to a multiple of 4, no
-// white space, unused trailing bits zero.
-std::optional<std::vector<uint8_t>> decode_base64(std::string_view in) {
-  if (in.size() % 4 != 0) return std::nullopt;
-  std::size_t pad = 0;
-  if (!in.empty() && in.back() == '=') pad = (in.size() >= 2 && in[in.size() - 2] == '=') ? 2 : 1;
-  std::vector<uint8_t> out;
-  out.reserve(in.size() / 4 * 3);
-  for (std::size_t i = 0; i < in.size(); i += 4) {
-    bool last = i + 4 == in.size();
-    std::array<int, 4> v{};
-    for (std::size_t j = 0; j < 4; ++j) {
-      bool padding_slot = last && j >= 4 - pad;
-      v[j] = padding_slot ? (in[i + j] == '=' ? 0 : -1) : base64_value(static_cast<unsigned char>(in[i + j]));
-      if (v[j] < 0) return std::nullopt;
-    }
-    uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
-    out.push_back(uint8_t(n >> 16));
-    if (last && pad == 2) {
-      if (n & 0xFFFF) return std::nullopt;
-      break;
-    }
-    out.push_back(uint8_t(n >> 8));
-    if (last && pad == 1) {
-      if (n & 0xFF) return std::nullopt;
-      break;
-    }
-    out.push_back(uint8_t(n));
-  }
-  return out;
 }
 
 }  // namespace
@@ -131,7 +91,7 @@ std::variant<Message, MessageError> decode_message(std::string_view text) {
     message.payload = std::move(*args);
   } else if (bytes != doc.end()) {
     if (!bytes->is_string()) return fail(Kind::WrongType, "message field bytes is not a string", command);
-    auto decoded = decode_base64(bytes->get_ref<const std::string&>());
+    auto decoded = text::decode_base64_canonical(bytes->get_ref<const std::string&>());
     if (!decoded) return fail(Kind::BadBase64, "message field bytes is not canonical base64", command);
     message.payload = std::move(*decoded);
   } else {

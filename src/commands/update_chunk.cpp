@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "bridge/args.h"
-#include "commands/update_base64.h"
+#include "text/base64.h"
 #include "commands/update_progress.h"
 #include "commands/update_slot.h"
 
@@ -40,7 +40,7 @@ Outcome update_chunk(shell::Invocation& call) {
   auto data = bridge::read_string(call.payload, call.command, "data");
   if (auto* error = std::get_if<bridge::ArgError>(&data)) return CommandError{error->text};
 
-  auto bytes = decode_update_base64(std::get<std::string>(data));
+  auto bytes = text::decode_base64_lenient(std::get<std::string>(data));
   if (!bytes) return CommandError{"bad base64"};
 
   UpdateProgress progress;

@@ -12,7 +12,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-#include "commands/update_base64.h"
+#include "text/base64.h"
 #include "text/unicode.h"
 
 namespace commands {
@@ -45,7 +45,7 @@ std::string_view pem_body(std::string_view text) {
 
 // The key, when it is an ECDSA or RSA public key.
 Key read_publisher_key(std::string_view text) {
-  auto der = decode_update_base64(pem_body(text));
+  auto der = text::decode_base64_lenient(pem_body(text));
   if (!der || der->empty()) return nullptr;
   const unsigned char* cursor = der->data();
   Key key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(der->size())));
@@ -61,7 +61,7 @@ std::optional<CommandError> verify(const std::filesystem::path& file, std::optio
   Key key = read_publisher_key(publisher_key);
   if (!key) return refused("unusable publisher key");
   if (!signature_base64) return refused("no signature");
-  auto signature = decode_update_base64(*signature_base64);
+  auto signature = text::decode_base64_lenient(*signature_base64);
   if (!signature || signature->empty()) return refused("bad signature encoding");
 
   DigestContext ctx(EVP_MD_CTX_new());

@@ -1,18 +1,44 @@
-#include "commands/update_base64.h"
+#include "text/base64.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::optional<std::string> decoded(std::string_view text) {
-  auto bytes = commands::decode_update_base64(text);
+
+std::optional<std::string> as_text(const std::optional<std::vector<uint8_t>>& bytes) {
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
 
-TEST(UpdateBase64, LenientStandardAlphabet) {
+std::optional<std::string> decoded(std::string_view text) { return as_text(text::decode_base64_lenient(text)); }
+
+TEST(CanonicalBase64, PaddedNoBlanksZeroTrailingBits) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"", ""},
+      {"TWFu", "Man"},
+      {"TWE=", "Ma"},
+      {"TQ==", "M"},
+      {"+/+/", "\xFB\xFF\xBF"},
+      {"TWE", std::nullopt},     // not a multiple of 4
+      {"TQ=", std::nullopt},
+      {"TWF=", std::nullopt},    // trailing bits not zero
+      {"TR==", std::nullopt},
+      {"TW Fu", std::nullopt},   // no blanks
+      {"TW\nFu", std::nullopt},
+      {"T===", std::nullopt},
+      {"=TWF", std::nullopt},
+      {"TQ==TWFu", std::nullopt},  // padding only at the end
+      {"TW-u", std::nullopt},    // not the URL-safe alphabet
+      {"TW_u", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(as_text(text::decode_base64_canonical(text)), expected) << text;
+}
+
+TEST(LenientBase64, BlanksSkippedFirstPaddingEnds) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {"", ""},
       {"TWFu", "Man"},
@@ -35,7 +61,7 @@ TEST(UpdateBase64, LenientStandardAlphabet) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(decoded(text), expected) << text;
 }
 
-TEST(UpdateBase64, EveryByteValueRoundTrips) {
+TEST(LenientBase64, EveryByteValueRoundTrips) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
