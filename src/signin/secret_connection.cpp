@@ -45,16 +45,23 @@ std::variant<SecretConnection, StoreFailure> SecretConnection::open(std::chrono:
   // The process must outlive a session bus that goes away.
   g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
 
-  c.service_.reset(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
-                                            c.cancellable(), &error));
+  c.service_.reset(
+      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_NONE, c.cancellable(), &error));
   if (!c.service_) return c.failure("cannot connect", error);
+  return c;
+}
 
-  const gchar* algorithm = secret_service_get_session_algorithms(c.service_.get());
+std::optional<StoreFailure> SecretConnection::ensure_encrypted_session() const {
+  GError* error = nullptr;
+  if (!secret_service_ensure_session_sync(service_.get(), cancellable(), &error)) {
+    return failure("cannot open a session", error);
+  }
+  const gchar* algorithm = secret_service_get_session_algorithms(service_.get());
   if (algorithm == nullptr || std::string_view(algorithm) != kSecretSessionAlgorithm) {
     return StoreFailure{std::string("secret service: refused session algorithm \"") +
                         (algorithm ? algorithm : "none") + "\""};
   }
-  return c;
+  return std::nullopt;
 }
 
 }  // namespace signin

@@ -1,10 +1,12 @@
-// One operation's connection to the Secret Service: a fresh service object with an
-// encrypted session, and a deadline after which every pending call is cancelled.
+// One operation's connection to the Secret Service: a fresh service object, an
+// encrypted session opened only when a secret is about to cross the bus, and a
+// deadline after which every pending call is cancelled.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,9 +44,14 @@ class OperationDeadline {
 
 class SecretConnection {
  public:
-  // Connects and opens the session; fails when there is no bus or no service,
-  // or when the service offers only an unencrypted session.
+  // Connects; fails when there is no bus or no service. Searching, unlocking and
+  // deleting need no session.
   static std::variant<SecretConnection, StoreFailure> open(std::chrono::milliseconds limit);
+
+  // Opens the session that secrets travel in, before any secret is read or
+  // written; fails when the service offers only an unencrypted one. (libsecret
+  // would otherwise open whatever session the service agrees to.)
+  std::optional<StoreFailure> ensure_encrypted_session() const;
 
   SecretService* service() const { return service_.get(); }
   GCancellable* cancellable() const { return deadline_->cancellable(); }

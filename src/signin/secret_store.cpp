@@ -116,6 +116,7 @@ RecordLookup read_shared_record(const SecretStoreSpec& spec) {
   return with_item(spec, [](SecretConnection& c, SecretEntry&, ItemLookup& found) -> RecordLookup {
     auto* item = std::get_if<GObjectPtr<SecretItem>>(&found);
     if (item == nullptr) return std::monostate{};
+    if (auto failed = c.ensure_encrypted_session()) return *failed;
     GError* error = nullptr;
     if (!secret_item_load_secret_sync(item->get(), c.cancellable(), &error)) {
       return c.failure("cannot read the entry", error);
@@ -136,6 +137,7 @@ std::optional<StoreFailure> store_secret(const SecretStoreSpec& spec, std::strin
   return with_item(
       spec,
       [text](SecretConnection& c, SecretEntry& entry, ItemLookup& found) -> std::optional<StoreFailure> {
+        if (auto failed = c.ensure_encrypted_session()) return failed;
         auto* item = std::get_if<GObjectPtr<SecretItem>>(&found);
         if (item == nullptr) return create_item(c, entry, text);
         GError* error = nullptr;

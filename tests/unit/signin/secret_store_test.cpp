@@ -161,6 +161,7 @@ TEST_F(SecretStore, SessionIsEncrypted) {
   auto connected = signin::SecretConnection::open(10s);
   ASSERT_TRUE(std::holds_alternative<signin::SecretConnection>(connected))
       << std::get<signin::StoreFailure>(connected).text;
+  EXPECT_EQ(std::get<signin::SecretConnection>(connected).ensure_encrypted_session(), std::nullopt);
   EXPECT_STREQ(secret_service_get_session_algorithms(std::get<signin::SecretConnection>(connected).service()),
                "dh-ietf1024-sha256-aes128-cbc-pkcs7");
 }
