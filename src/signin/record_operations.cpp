@@ -49,9 +49,9 @@ JobResult mint_shared_record(const std::filesystem::path& dir, std::string_view 
     if (text::is_blank(access)) return code_error("bad-token");
     const auto lock = acquire_device_lock(ctx.dir, ctx.lock_timeout);
     if (std::holds_alternative<LockError>(lock)) return kBusy;
-    auto ticket = mint_ticket(*ctx.http, access);
+    auto ticket = mint_ticket(ctx.http(), access);
     if (const auto* error = std::get_if<SsoError>(&ticket)) return signin_error_from(*error);
-    return store_session(ctx, client_session(*ctx.http, std::get<std::string>(ticket)));
+    return store_session(ctx, client_session(ctx.http(), std::get<std::string>(ticket)));
   }();
   return report_write("mint", failure);
 }
@@ -62,7 +62,7 @@ JobResult adopt_shared_record(const std::filesystem::path& dir, std::string_view
     if (text::is_blank(ticket)) return code_error("bad-ticket");
     const auto lock = acquire_device_lock(ctx.dir, ctx.lock_timeout);
     if (std::holds_alternative<LockError>(lock)) return kBusy;
-    return store_session(ctx, client_session(*ctx.http, ticket));
+    return store_session(ctx, client_session(ctx.http(), ticket));
   }();
   return report_write("adopt", failure);
 }
@@ -73,7 +73,7 @@ std::variant<bool, SigninError> sign_out_shared_session(SigninContext& ctx) {
   const RecordLookup found = read_shared_record(ctx.store);
   if (std::holds_alternative<StoreFailure>(found)) return kNoVault;
   const auto* record = std::get_if<SharedRecord>(&found);
-  if (record != nullptr) logout_session(*ctx.http, record->refresh_token);
+  if (record != nullptr) logout_session(ctx.http(), record->refresh_token);
   if (remove_secret(ctx.store)) return kNoVault;
   write_signed_out_at(ctx.dir);
   return record != nullptr;

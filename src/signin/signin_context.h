@@ -13,11 +13,18 @@ namespace signin {
 struct SigninContext {
   SecretStoreSpec store;
   std::filesystem::path dir;
-  std::chrono::nanoseconds lock_timeout;
-  std::unique_ptr<SsoClient> http;
+  std::chrono::nanoseconds lock_timeout{};
+
+  // The operation's own HTTPS client, made on first use, so that an operation
+  // that ends before sending anything (no record, say) never sets TLS up.
+  // Throws std::runtime_error when no client can be made.
+  SsoClient& http();
+
+ private:
+  std::unique_ptr<SsoClient> http_;
 };
 
-// The shared record's entry, `dir`, a 3 s lock time-out and a new HTTPS client.
+// The shared record's entry, `dir`, a 3 s lock time-out and an HTTPS client of its own.
 SigninContext make_signin_context(std::filesystem::path dir);
 
 }  // namespace signin

@@ -29,7 +29,7 @@ Handoff hand_off_under_lock(SigninContext& ctx, std::string_view start_url) {
   const auto* record = std::get_if<SharedRecord>(&found);
   if (record == nullptr) return HandoffError::NoRecord;
 
-  auto refreshed = refresh_session(*ctx.http, record->refresh_token);
+  auto refreshed = refresh_session(ctx.http(), record->refresh_token);
   if (const auto* error = std::get_if<SsoError>(&refreshed)) {
     if (*error != SsoError::Unauthorized) return HandoffError::Offline;
     remove_secret(ctx.store);
@@ -41,7 +41,7 @@ Handoff hand_off_under_lock(SigninContext& ctx, std::string_view start_url) {
   if (!renewed) return HandoffError::NoVault;
   if (store_secret(ctx.store, shared_record_to_json(*renewed))) return HandoffError::NoVault;
 
-  auto ticket = mint_ticket(*ctx.http, tokens.token);
+  auto ticket = mint_ticket(ctx.http(), tokens.token);
   if (const auto* error = std::get_if<SsoError>(&ticket)) {
     if (*error != SsoError::Unauthorized) return HandoffError::Offline;
     remove_secret(ctx.store);
@@ -68,13 +68,12 @@ Handoff start_shared_session(std::string_view start_url) {
     const std::filesystem::path dir = signin_dir();
     // A sign-out made before this start is never acted on by this process.
     seen_signed_out_at().set(read_signed_out_at(dir));
-    std::optional<SigninContext> ctx;
+    SigninContext ctx = make_signin_context(dir);
     try {
-      ctx.emplace(make_signin_context(dir));
+      return hand_off_under_lock(ctx, start_url);
     } catch (const std::runtime_error&) {
-      return HandoffError::Offline;  // no HTTPS client could be made: nothing can be sent
+      return HandoffError::Offline;  // no HTTPS client could be made: nothing was sent
     }
-    return hand_off_under_lock(*ctx, start_url);
   }();
   if (const auto* error = std::get_if<HandoffError>(&outcome)) {
     log_signin("start: own sign-in (" + std::string(handoff_code(*error)) + ")");
