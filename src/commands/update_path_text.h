@@ -3,15 +3,10 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace commands {
 
-// `bytes` with every sequence that is not valid UTF-8 replaced by U+FFFD (one
-// replacement per maximal ill-formed part, as UTF-8 decoders in browsers do).
-std::string lossy_utf8(std::string_view bytes);
-
-// lossy_utf8 of the path's bytes.
+// The path's bytes with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 
 }  // namespace commands

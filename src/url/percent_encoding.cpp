@@ -1,6 +1,6 @@
 #include "url/percent_encoding.h"
 
-#include "url/utf8.h"
+#include "text/utf8.h"
 
 namespace url::detail {
 namespace {
@@ -28,7 +28,7 @@ size_t append_encoded_character(std::string& out, std::string_view in, size_t i)
     return 1;
   }
   bool valid = false;
-  const size_t len = utf8_sequence(p, in.size() - i, valid);
+  const size_t len = text::utf8_sequence(p, in.size() - i, valid);
   if (valid) {
     for (size_t k = 0; k < len; ++k) append_encoded_byte(out, p[k]);
   } else {

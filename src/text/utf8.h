@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
-namespace url::detail {
+namespace text {
 
 // Length of the UTF-8 sequence at p (n > 0 bytes available, *p >= 0x80).
 // Sets valid; when the sequence is ill-formed the length is that of its
@@ -38,4 +40,8 @@ inline size_t utf8_sequence(const unsigned char* p, size_t n, bool& valid) {
   return len;
 }
 
-}  // namespace url::detail
+// `bytes` with every ill-formed sequence replaced by U+FFFD, one replacement per
+// maximal subpart, as the UTF-8 decoders of browsers do.
+std::string lossy_utf8(std::string_view bytes);
+
+}  // namespace text
