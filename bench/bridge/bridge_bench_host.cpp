@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
 
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 #include "app/setup_app.h"
 #include "app/shell_context.h"
 #include "app/stack_thread.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return fail("usage: bridge_bench_host URL");
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
-  const std::string start_url = app::pick_start_url({argv[0], argv[1]});
+  const std::string start_url = panel::pick_start_url({argv[0], argv[1]});
 
   auto key = shell::make_page_bridge_key();
   if (auto* error = std::get_if<shell::KeyError>(&key)) return fail(error->text);

@@ -4,11 +4,11 @@
 
 #include "app/boot_language.h"
 #include "app/main_window_url.h"
-#include "app/panel_init_script.h"
+#include "panel/panel_init_script.h"
 #include "app/permission_decision.h"
 #include "app/signout_watch.h"
 #include "app/webview_policy.h"
-#include "commands/download_slot.h"
+#include "commands/update/download_slot.h"
 #include "signin/signin_log.h"
 #include "signin/signin_switch.h"
 #include "signin/startup_hand_off.h"
@@ -55,7 +55,7 @@ std::optional<std::string> setup_app(shell::Application& app, SetupCapture captu
 
   auto built = app.build_window(main_window_settings(
       shell_address(*target), std::move(capture.title),
-      panel_init_script(capture.start_url, boot_language())));
+      panel::panel_init_script(capture.start_url, boot_language())));
   if (auto* error = std::get_if<std::string>(&built)) return std::move(*error);
   shell::WindowRef window = std::get<shell::WindowRef>(built);
 

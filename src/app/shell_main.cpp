@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 #include "app/setup_app.h"
 #include "app/shell_context.h"
 #include "app/stack_thread.h"
@@ -66,7 +66,7 @@ int shell_main(int argc, char** argv) {
   if (has_argument(args, "--tirsa-signout")) return signin::sign_out_from_command_line();
 
   set_web_engine_defaults();
-  const std::string start_url = pick_start_url(args);
+  const std::string start_url = panel::pick_start_url(args);
   std::string title = window_title();
 
   auto key = shell::make_page_bridge_key();

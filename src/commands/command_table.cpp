@@ -1,15 +1,14 @@
 #include "commands/command_table.h"
 
 #include <array>
-#include <cstddef>
 
 #include "commands/gate.h"
-#include "commands/signin_commands.h"
-#include "commands/window_app.h"
-#include "commands/window_control.h"
-#include "commands/window_further.h"
-#include "commands/speech_commands.h"
-#include "commands/update_commands.h"
+#include "commands/signin/signin_commands.h"
+#include "commands/window/window_app.h"
+#include "commands/window/window_control.h"
+#include "commands/window/window_further.h"
+#include "commands/speech/speech_commands.h"
+#include "commands/update/update_commands.h"
 
 namespace commands {
 
@@ -43,37 +42,11 @@ constexpr std::array<CommandEntry, 17> kCommands = {{
     {"tirsa_signin_forget_here", Asynchronous, signin_forget_here},
 }};
 
-constexpr std::size_t kShortest = 8;
-constexpr std::size_t kLongest = 24;
-constexpr std::size_t kMaxPerLength = 4;
-
-// Candidates by name length: only these are compared with the called name.
-using Bucket = std::array<const CommandEntry*, kMaxPerLength>;
-
-constexpr auto kByLength = [] {
-  std::array<Bucket, kLongest + 1> buckets{};
-  for (const CommandEntry& entry : kCommands) {
-    Bucket& bucket = buckets[entry.name.size()];
-    std::size_t slot = 0;
-    while (bucket[slot] != nullptr) ++slot;  // overflows (a compile error) past kMaxPerLength
-    bucket[slot] = &entry;
-  }
-  return buckets;
-}();
-
-static_assert([] {
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.name.size() < kShortest || entry.name.size() > kLongest) return false;
-  }
-  return true;
-}());
-
 }  // namespace
 
 const CommandEntry* find_command(std::string_view name) {
-  if (name.size() < kShortest || name.size() > kLongest) return nullptr;
-  for (const CommandEntry* entry : kByLength[name.size()]) {
-    if (entry != nullptr && entry->name == name) return entry;
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }

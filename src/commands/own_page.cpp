@@ -1,12 +1,12 @@
 #include "commands/own_page.h"
 
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 #include "url/url.h"
 
 namespace commands {
 
 bool is_own_page_address(std::string_view label, std::optional<std::string_view> address) {
-  const auto panel = url::parse(app::panel_url());
+  const auto panel = url::parse(panel::panel_url());
   if (!panel || !address) return false;
   const auto page = url::parse(*address);
   if (!page || page->scheme() != "https") return false;

@@ -1,9 +1,9 @@
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 
 #include "build_settings.h"
 #include "url/url.h"
 
-namespace app {
+namespace panel {
 
 const std::string& panel_url() {
   static const std::string address =
@@ -22,4 +22,4 @@ std::string pick_start_url(const std::vector<std::string>& args) {
   return candidate;
 }
 
-}  // namespace app
+}  // namespace panel

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace panel {
 
 // "https://" + panel host + "/app/alerts?standalone=1&sv=1.1.0.15".
 const std::string& panel_url();
@@ -15,4 +15,4 @@ const std::string& panel_url();
 // given; otherwise a copy of panel_url(). Later arguments are never looked at.
 std::string pick_start_url(const std::vector<std::string>& args);
 
-}  // namespace app
+}  // namespace panel

@@ -1,9 +1,9 @@
-#include "app/panel_init_script.h"
+#include "panel/panel_init_script.h"
 
 #include "embedded/DESKTOP_BRIDGE_SCRIPT.h"
 #include "text/js_string_literal.h"
 
-namespace app {
+namespace panel {
 
 std::string_view desktop_bridge_script() {
   return {reinterpret_cast<const char*>(embedded::DESKTOP_BRIDGE_SCRIPT),
@@ -21,4 +21,4 @@ std::string panel_init_script(std::string_view start_address) {
          std::string(desktop_bridge_script());
 }
 
-}  // namespace app
+}  // namespace panel

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace panel {
 
 // The desktop bridge script as built into the program (speech bridge, launcher guard).
 std::string_view desktop_bridge_script();
@@ -15,4 +15,4 @@ std::string panel_init_script(std::string_view start_address, std::string_view b
 // Further windows: "window.__QX_PANEL_URL=<start>;\n<bridge>".
 std::string panel_init_script(std::string_view start_address);
 
-}  // namespace app
+}  // namespace panel

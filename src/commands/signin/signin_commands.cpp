@@ -1,4 +1,4 @@
-#include "commands/signin_commands.h"
+#include "commands/signin/signin_commands.h"
 
 #include <filesystem>
 #include <functional>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <variant>
 
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 #include "bridge/args.h"
 #include "commands/own_page.h"
-#include "commands/signin_job.h"
+#include "commands/signin/signin_job.h"
 #include "signin/secret_store.h"
 #include "signin/signed_out_mark.h"
 #include "signin/signed_out_stamp.h"
@@ -78,7 +78,7 @@ Outcome signin_forget_here(shell::Invocation& call) {
     signin::seen_signed_out_at().set(signin::read_signed_out_at(signin::signin_dir()));
     signin::log_signin("forget: this app clears its cookies now");
     window.clear_website_data();
-    window.load_url(app::panel_url());
+    window.load_url(panel::panel_url());
   });
 }
 

@@ -1,4 +1,4 @@
-#include "commands/signin_job.h"
+#include "commands/signin/signin_job.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "commands/speech_command_line.h"
+#include "commands/speech/speech_command_line.h"
 
 #include <algorithm>
 #include <cmath>

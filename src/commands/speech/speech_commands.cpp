@@ -1,8 +1,8 @@
-#include "commands/speech_commands.h"
+#include "commands/speech/speech_commands.h"
 
 #include <variant>
 
-#include "commands/speech_command_line.h"
+#include "commands/speech/speech_command_line.h"
 #include "commands/child_process.h"
 #include "text/unicode.h"
 

@@ -1,4 +1,4 @@
-#include "commands/update_download_dir.h"
+#include "commands/update/download_dir.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "signin/unique_fd.h"
+#include "text/utf8.h"
 
 namespace commands {
 
@@ -64,5 +65,7 @@ std::variant<std::filesystem::path, CommandError> create_installer_file(const st
   ::close(fd);
   return dir / file_name;
 }
+
+std::string path_text(const std::filesystem::path& path) { return text::lossy_utf8(path.native()); }
 
 }  // namespace commands

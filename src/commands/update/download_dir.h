@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -25,5 +26,9 @@ std::filesystem::path download_dir();
 // symbolic link. Gives the file's path, or the system error text.
 std::variant<std::filesystem::path, CommandError> create_installer_file(const std::filesystem::path& dir,
                                                                         std::string_view name);
+
+// A file path as the page receives it: its bytes, with every ill-formed UTF-8
+// sequence replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
 
 }  // namespace commands

@@ -1,4 +1,4 @@
-#include "commands/update_slot.h"
+#include "commands/update/download_slot.h"
 
 #include <memory>
 
@@ -9,6 +9,13 @@ namespace commands {
 DownloadSlot& download_slot(shell::Application& app) {
   if (DownloadSlot* slot = app.state<DownloadSlot>()) return *slot;
   return app.manage(std::make_shared<DownloadSlot>());
+}
+
+std::optional<CommandError> check_download_complete(std::optional<uint64_t> file_length, uint64_t total,
+                                                    uint64_t received) {
+  if (!file_length || *file_length == 0 || *file_length != received) return CommandError{"incomplete download"};
+  if (total != 0 && total != received) return CommandError{"size mismatch"};
+  return std::nullopt;
 }
 
 }  // namespace commands

@@ -1,4 +1,4 @@
-#include "commands/update_exit.h"
+#include "commands/update/exit_after_install.h"
 
 #include <cstdio>
 #include <cstdlib>

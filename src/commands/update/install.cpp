@@ -1,16 +1,15 @@
-#include "commands/update_commands.h"
+#include "commands/update/update_commands.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "bridge/args.h"
 #include "build_settings.h"
-#include "commands/update_completeness.h"
-#include "commands/update_exit.h"
-#include "commands/update_launch.h"
-#include "commands/update_path_text.h"
-#include "commands/update_signature.h"
-#include "commands/update_slot.h"
+#include "commands/update/download_slot.h"
+#include "commands/update/exit_after_install.h"
+#include "commands/update/installer_launch.h"
+#include "commands/update/download_dir.h"
+#include "commands/update/installer_signature.h"
 
 namespace commands {
 

@@ -1,10 +1,10 @@
-#include "commands/update_launch.h"
+#include "commands/update/installer_launch.h"
 
 #include <sys/stat.h>
 
 #include "commands/child_process.h"
-#include "commands/update_name.h"
-#include "commands/update_path_text.h"
+#include "commands/update/installer_name.h"
+#include "commands/update/download_dir.h"
 
 namespace commands {
 

@@ -1,4 +1,4 @@
-#include "commands/update_progress.h"
+#include "commands/update/progress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "commands/window_app.h"
+#include "commands/window/window_app.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 #include "commands/child_process.h"
-#include "commands/window_panel_host.h"
+#include "commands/window/window_panel_host.h"
 
 namespace commands {
 namespace {
@@ -56,7 +56,7 @@ Outcome open_app_window(shell::Invocation& call) {
   auto read = read_open_app_window_url(call.payload);
   if (auto* error = std::get_if<bridge::ArgError>(&read)) return CommandError{std::move(error->text)};
 
-  auto address = app_window_address(app::panel_url(), std::get<std::string>(read));
+  auto address = app_window_address(panel::panel_url(), std::get<std::string>(read));
   if (auto* error = std::get_if<CommandError>(&address)) return std::move(*error);
   auto program = own_executable_path();
   if (auto* error = std::get_if<CommandError>(&program)) return std::move(*error);

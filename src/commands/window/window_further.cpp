@@ -1,10 +1,10 @@
-#include "commands/window_further.h"
+#include "commands/window/window_further.h"
 
 #include <algorithm>
 
-#include "app/panel_address.h"
-#include "app/panel_init_script.h"
-#include "commands/window_panel_host.h"
+#include "panel/panel_address.h"
+#include "panel/panel_init_script.h"
+#include "commands/window/window_panel_host.h"
 #include "shell/application.h"
 
 namespace commands {
@@ -77,7 +77,7 @@ shell::WindowSettings further_window_settings(const OpenWindowArgs& args, std::s
   settings.maximized = false;
   settings.visible = true;
   settings.focused = true;
-  settings.page_scripts = {app::panel_init_script(panel_address)};
+  settings.page_scripts = {panel::panel_init_script(panel_address)};
   return settings;
 }
 
@@ -86,7 +86,7 @@ Outcome open_window(shell::Invocation& call) {
   if (auto* error = std::get_if<bridge::ArgError>(&read)) return CommandError{std::move(error->text)};
   const OpenWindowArgs& args = std::get<OpenWindowArgs>(read);
 
-  auto checked = check_panel_host(app::panel_url(), args.url, kTexts);
+  auto checked = check_panel_host(panel::panel_url(), args.url, kTexts);
   if (auto* error = std::get_if<CommandError>(&checked)) return std::move(*error);
   const PanelHostMatch& match = std::get<PanelHostMatch>(checked);
 

@@ -1,4 +1,4 @@
-#include "commands/window_panel_host.h"
+#include "commands/window/window_panel_host.h"
 
 #include <string>
 

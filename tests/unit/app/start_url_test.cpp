@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/panel_address.h"
+#include "panel/panel_address.h"
 #include "build_settings.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::string upper(std::string s) {
 }
 
 TEST(PanelUrl, IsTheBuiltInAddress) {
-  EXPECT_EQ(app::panel_url(), "https://" + kHost + "/app/alerts?standalone=1&sv=1.1.0.15");
+  EXPECT_EQ(panel::panel_url(), "https://" + kHost + "/app/alerts?standalone=1&sv=1.1.0.15");
 }
 
 TEST(PickStartUrl, TakesOnlyAQualifyingFirstArgument) {
@@ -44,8 +44,8 @@ TEST(PickStartUrl, TakesOnlyAQualifyingFirstArgument) {
       {{"tirsa-alerts", ""}, ""},
   };
   for (const auto& c : cases) {
-    const std::string want = c.want.empty() ? app::panel_url() : c.want;
-    EXPECT_EQ(app::pick_start_url(c.args), want) << (c.args.size() > 1 ? c.args[1] : "(none)");
+    const std::string want = c.want.empty() ? panel::panel_url() : c.want;
+    EXPECT_EQ(panel::pick_start_url(c.args), want) << (c.args.size() > 1 ? c.args[1] : "(none)");
   }
 }
 

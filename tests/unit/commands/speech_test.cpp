@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command_error.h"
-#include "commands/speech_command_line.h"
-#include "commands/speech_commands.h"
+#include "commands/speech/speech_command_line.h"
+#include "commands/speech/speech_commands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commands/update_download_dir.h"
+#include "commands/update/download_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commands/update_launch.h"
+#include "commands/update/installer_launch.h"
 
 #include <gtest/gtest.h>
 

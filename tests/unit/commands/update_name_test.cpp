@@ -1,4 +1,4 @@
-#include "commands/update_name.h"
+#include "commands/update/installer_name.h"
 
 #include <gtest/gtest.h>
 

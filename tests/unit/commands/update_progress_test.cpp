@@ -1,11 +1,11 @@
-#include "commands/update_progress.h"
+#include "commands/update/progress.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "commands/update_completeness.h"
+#include "commands/update/download_slot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commands/update_signature.h"
+#include "commands/update/installer_signature.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "commands/update_slot.h"
+#include "commands/update/download_slot.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "commands/update_exit.h"
+#include "commands/update/exit_after_install.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commands/window_app.h"
+#include "commands/window/window_app.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "commands/window_control.h"
+#include "commands/window/window_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "commands/window_further.h"
+#include "commands/window/window_further.h"
 
 #include <gtest/gtest.h>
 
-#include "app/panel_address.h"
-#include "app/panel_init_script.h"
+#include "panel/panel_address.h"
+#include "panel/panel_init_script.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(FurtherWindow, SettingsOfANewWindow) {
   EXPECT_TRUE(settings.visible);
   EXPECT_TRUE(settings.focused);
   ASSERT_EQ(settings.page_scripts.size(), 1u);
-  EXPECT_EQ(settings.page_scripts[0], app::panel_init_script("https://host.example/app?x=1"));
+  EXPECT_EQ(settings.page_scripts[0], panel::panel_init_script("https://host.example/app?x=1"));
   EXPECT_EQ(settings.page_scripts[0].rfind("window.__QX_PANEL_URL=\"https://host.example/app?x=1\";\n", 0), 0u);
 }
 
