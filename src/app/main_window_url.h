@@ -17,13 +17,11 @@ struct BuiltInPage {
 
 using WindowAddress = std::variant<url::Url, BuiltInPage>;
 
-// Whether the address begins with "http" in any case: a scheme is case-insensitive,
-// and the start address keeps the capitals the user typed ("HTTPS://...").
-bool begins_with_http(std::string_view address);
-
-// An address that begins with "http" is loaded as a remote address after parsing
-// (nothing when the parse fails: "invalid start address"); anything else loads the
-// built-in page "index.html".
+// Decided on the address as the URL parser reads it (leading spaces and
+// controls skipped, tabs and newlines dropped, the scheme in any case): an
+// address whose scheme begins with "http" is loaded as the parsed remote
+// address, and one that begins with "http" but does not parse gives nothing
+// ("invalid start address"); anything else loads the built-in page "index.html".
 std::optional<WindowAddress> main_window_url(std::string_view address);
 
 }  // namespace app

@@ -1,13 +1,15 @@
 #include "app/permission_decision.h"
 
+#include "app/main_window_url.h"
 #include "url/url.h"
 
 namespace app {
 
 std::optional<std::string> permission_host_of(std::string_view start_url) {
-  const auto parsed = url::parse(start_url);
-  if (!parsed || !parsed->has_host()) return std::nullopt;
-  return std::string(parsed->hostname());
+  const auto target = main_window_url(start_url);
+  const url::Url* remote = target ? std::get_if<url::Url>(&*target) : nullptr;
+  if (!remote || !remote->has_host()) return std::nullopt;
+  return std::string(remote->hostname());
 }
 
 PermissionDecision permission_decision(std::optional<std::string_view> current_uri,

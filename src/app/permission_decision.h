@@ -10,8 +10,9 @@ namespace app {
 enum class PermissionKind { Geolocation, UserMedia, Other };
 enum class PermissionDecision { Allow, Deny };
 
-// The host of `start_url` when it parses and has one: the only host whose pages
-// may be granted anything.
+// The host of `start_url` when window main loads it as a remote address with a
+// host (see main_window_url): the only host whose pages may be granted anything.
+// Nothing for a start address that loads the built-in page.
 std::optional<std::string> permission_host_of(std::string_view start_url);
 
 // Allows geolocation and camera/microphone requests from a page whose current

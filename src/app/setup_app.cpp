@@ -60,10 +60,8 @@ std::optional<std::string> setup_app(shell::Application& app, SetupCapture captu
   shell::WindowRef window = std::get<shell::WindowRef>(built);
 
   window.with_webview(enable_media_capture);
-  if (begins_with_http(capture.start_url)) {
-    window.with_webview([host = permission_host_of(capture.start_url)](WebKitWebView* view) {
-      connect_permission_handler(view, host);
-    });
+  if (auto host = permission_host_of(capture.start_url)) {
+    window.with_webview([host = std::move(host)](WebKitWebView* view) { connect_permission_handler(view, host); });
   }
   if (signin::shared_signin_enabled()) {
     if (auto failure = attach_sign_out_watch(app, window, capture.start_url)) return failure;

@@ -19,6 +19,15 @@ TEST(MainWindowUrl, RemoteWhenItBeginsWithHttp) {
       {"htt", nullptr},
       {"", nullptr},
       {"tirsa://localhost/index.html", nullptr},
+      // Read as the parser reads it: leading blanks and controls, and tabs and
+      // newlines anywhere, are not part of the scheme.
+      {" https://app.example/app/alerts", "https://app.example/app/alerts"},
+      {"\thttps://app.example/x", "https://app.example/x"},
+      {"\x01https://app.example/x", "https://app.example/x"},
+      {"\x01 \x1f HTTPS://app.example/x", "https://app.example/x"},
+      {"ht\ttps://app.example/x", "https://app.example/x"},
+      {" ftp://host/", nullptr},
+      {"\x01tirsa://localhost/index.html", nullptr},
   };
   for (const auto& c : cases) {
     const auto got = app::main_window_url(c.address);
@@ -37,6 +46,9 @@ TEST(MainWindowUrl, AnHttpAddressThatDoesNotParseIsRefused) {
   EXPECT_FALSE(app::main_window_url("https://"));
   EXPECT_FALSE(app::main_window_url("http://exa mple.com/"));
   EXPECT_FALSE(app::main_window_url("http"));
+  EXPECT_FALSE(app::main_window_url(" https://"));
+  EXPECT_FALSE(app::main_window_url("\x01http://exa mple.com/"));
+  EXPECT_FALSE(app::main_window_url("\th\nttp"));
 }
 
 }  // namespace

@@ -12,6 +12,15 @@ TEST(PermissionHost, HostOfTheStartAddress) {
   EXPECT_EQ(app::permission_host_of("https://[::1]/"), "[::1]");
   EXPECT_EQ(app::permission_host_of("not a url"), std::nullopt);
   EXPECT_EQ(app::permission_host_of("https://"), std::nullopt);
+  // No permission for a start address that loads the built-in page.
+  EXPECT_EQ(app::permission_host_of("ftp://app.example/"), std::nullopt);
+}
+
+TEST(PermissionHost, LeadingBlanksAndControlsAreNotPartOfTheAddress) {
+  for (const char* start_url : {" https://app.example/x", "\thttps://app.example/x", "\x01https://app.example/x",
+                                "\x01\x02 HTTPS://App.Example/x"}) {
+    EXPECT_EQ(app::permission_host_of(start_url), "app.example") << start_url;
+  }
 }
 
 TEST(PermissionDecision, TheDecisionTable) {
