@@ -47,7 +47,10 @@ std::string js_string_literal(std::string_view s) {
     UChar32 c;
     U8_NEXT(bytes, i, length, c);
     switch (c) {
-      case 0x00: out += "\\0"; continue;
+      case 0x00:
+        // "\0" before a digit would read as a legacy octal escape.
+        out += (i < length && bytes[i] >= '0' && bytes[i] <= '9') ? "\\x00" : "\\0";
+        continue;
       case 0x09: out += "\\t"; continue;
       case 0x0A: out += "\\n"; continue;
       case 0x0D: out += "\\r"; continue;

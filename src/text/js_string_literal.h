@@ -7,7 +7,8 @@
 namespace text {
 
 // `s` (UTF-8) as a double-quoted JavaScript literal that reads back as exactly `s`.
-// NUL, tab, line feed and carriage return get their short escapes, the double quote
+// NUL (\x00 before a digit, where \0 would be an octal escape), tab, line feed
+// and carriage return get their short escapes, the double quote
 // and the backslash a backslash; combining marks (Grapheme_Extend) and characters
 // of the categories Cc, Cf, Cs, Co, Cn, Zl, Zp and Zs other than the space are written
 // as \u{hex}. Everything else, the single quote included, stays as it is. An

@@ -16,6 +16,9 @@ TEST(JsStringLiteral, EscapesExactlyWhatTheTableSays) {
       {R"(say "hi")", R"("say \"hi\"")"},
       {R"(a\b)", R"("a\\b")"},
       {"a\0b"s, R"("a\0b")"},
+      {"a\0" "1"s, R"("a\x001")"},                                // \0 before a digit would be octal
+      {"\0" "9\0"s, R"("\x009\0")"},
+      {"\0\0" "0"s, R"("\0\x000")"},
       {"\t\n\r", R"("\t\n\r")"},
       {"\x01\x1f\x7f", R"("\u{1}\u{1f}\u{7f}")"},                 // other Cc
       {"e\xcc\x81", R"("e\u{301}")"},                               // combining acute (Grapheme_Extend)
