@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(Utf8, ValidAndInvalidSequences) {
@@ -37,6 +40,28 @@ TEST(Lower, UsesTheUnicodeMapping) {
   EXPECT_EQ(text::to_lower("Fa"), "fa");
   EXPECT_EQ(text::to_lower("\xc3\x89"), "\xc3\xa9");  // É -> é
   EXPECT_EQ(text::to_lower("FIL"), "fil");
+}
+
+TEST(Lower, AsciiAndNonAsciiTextTable) {
+  using namespace std::string_literals;
+  std::string every_ascii, every_ascii_lower;
+  for (int c = 0; c < 0x80; ++c) {
+    every_ascii += static_cast<char>(c);
+    every_ascii_lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {every_ascii, every_ascii_lower},
+      {"EN-US", "en-us"},
+      {"a\0B"s, "a\0b"s},
+      {"FA-IR\xc3\x89", "fa-ir\xc3\xa9"},                 // ASCII before a non-ASCII letter
+      {"\xc4\xb0STANBUL", "i\xcc\x87stanbul"},            // U+0130: the full mapping, two code points
+      {"\xce\xa3\xce\x91\xce\xa3", "\xcf\x83\xce\xb1\xcf\x82"},  // final sigma in context
+      {"\xe2\x84\xaa", "k"},                               // KELVIN SIGN lower-cases to ASCII
+  };
+  for (const auto& [value, lower] : cases) {
+    EXPECT_EQ(text::to_lower(value), lower) << value;
+  }
 }
 
 }  // namespace
