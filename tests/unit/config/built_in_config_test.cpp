@@ -65,8 +65,9 @@ TEST(AssetTable, HoldsOnlyThePlaceholderPage) {
   const auto page = table.load("/index.html");
   ASSERT_TRUE(page);
   const std::string html(page->begin(), page->end());
-  // Our placeholder's comment is 473 bytes in all once decompressed.
-  EXPECT_EQ(html.size(), 473u);
+  // 472 bytes once decompressed. Stored, the page is 218 bytes with Brotli 1.0.9
+  // (--best); that figure moves with the Brotli version, so only "smaller" is checked.
+  EXPECT_EQ(html.size(), 472u);
   EXPECT_LT(table.entries()[0].brotli.size(), html.size());
   EXPECT_TRUE(html.starts_with("<!doctype html>\n<!--\n"));
   EXPECT_TRUE(html.ends_with("\n-->\n<html><body></body></html>\n"));
