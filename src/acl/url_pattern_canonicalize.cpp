@@ -123,7 +123,11 @@ std::string canonicalize_pathname(std::string_view value) {
   const bool leading_slash = value.front() == '/';
   const std::string piece = (leading_slash ? "" : "/-") + escape(value, "?#");
   std::string path(parse_or_throw(std::string(kDummyOrigin) + piece, "pathname", value).pathname());
-  return leading_slash ? path : path.substr(2);
+  if (leading_slash) return path;
+  // A dot segment in the piece can take the "/-" segment away ("x/.."); the
+  // piece then has no form of its own in a path.
+  if (!path.starts_with("/-")) throw invalid("pathname", value);
+  return path.substr(2);
 }
 
 std::string canonicalize_opaque_pathname(std::string_view value) {

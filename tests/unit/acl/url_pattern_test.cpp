@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"panel.example", UrlPatternError::Kind::kRelative},
                     ErrorCase{"https://pan el.example", UrlPatternError::Kind::kComponent},
                     ErrorCase{"https://panel.example:99999", UrlPatternError::Kind::kComponent},
-                    ErrorCase{"https://[\\:\\:g]", UrlPatternError::Kind::kComponent}));
+                    ErrorCase{"https://[\\:\\:g]", UrlPatternError::Kind::kComponent},
+                    // A dot segment that takes a path piece after a wildcard away.
+                    ErrorCase{"https://a.example/*x/..", UrlPatternError::Kind::kComponent},
+                    ErrorCase{"https://a.example/*x/../..", UrlPatternError::Kind::kComponent}));
 
 }  // namespace
