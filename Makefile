@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test unit e2e fuzz bench clean
+.PHONY: deps build build-asan run test unit e2e fuzz bench clean
 
 deps:
 	tools/install-deps
@@ -11,12 +11,20 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
+# The same tree with AddressSanitizer and UndefinedBehaviorSanitizer, at build-asan/.
+build-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
 run: build
 	./build/tirsa-alerts $(ARGS)
 
-# Every test: unit and end-to-end through ctest, then the short fuzz runs.
-test: build
+# Every test: unit and end-to-end through ctest, the unit tests (and the
+# end-to-end cases labelled asan) again under the sanitizers, then the short
+# fuzz runs.
+test: build build-asan
 	ctest --preset default -j $(JOBS)
+	ctest --preset asan -j $(JOBS) -L 'unit|asan'
 	$(MAKE) --no-print-directory fuzz
 
 unit: build
@@ -33,4 +41,4 @@ bench: build
 	tools/run-benchmarks
 
 clean:
-	rm -rf build build-fuzz
+	rm -rf build build-fuzz build-asan

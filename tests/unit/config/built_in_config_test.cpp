@@ -76,7 +76,8 @@ TEST(AssetTable, HoldsOnlyThePlaceholderPage) {
 }
 
 TEST(AssetTable, RefusesBrokenStreams) {
-  const auto& stored = config::AssetTable::built_in().entries()[0].brotli;
+  const auto table = config::AssetTable::built_in();
+  const auto& stored = table.entries()[0].brotli;
   EXPECT_FALSE(config::brotli_decompress(stored.first(stored.size() - 3)));  // truncated
   std::vector<uint8_t> trailing(stored.begin(), stored.end());
   trailing.push_back(0);
