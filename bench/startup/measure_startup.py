@@ -1,16 +1,22 @@
 """Measures start-up of the shell against the bare WebKitGTK window, inside
 run-in-testnet --display. Both load the test panel page, which reports to the
 mock after its first frame; the mock's arrival time less the moment the
-process was started is the time to first paint. Memory is the resident size
-of the process and all its (WebKit) children at that moment."""
+process was started is the time to first paint. Three seconds after that,
+the resident (RSS) and proportional (PSS) sizes of the process and all its
+(WebKit) children are read, with the shared libraries the UI process maps.
+
+One warm-up run of each program, then RUNS interleaved pairs; each figure is
+the median with the spread (lowest to highest) of the pairs."""
 
 import os
 import statistics
 import time
+from pathlib import Path
 
-from e2e import Mock, Shell, descendants, hosts, tree_rss_bytes, wait_until
+from e2e import Mock, Shell, descendants, hosts, wait_until
 
-RUNS = int(os.environ.get("BENCH_STARTUP_RUNS", "7"))
+RUNS = int(os.environ.get("BENCH_STARTUP_RUNS", "15"))
+SETTLE_SECONDS = 3
 PANEL_URL = f"https://{hosts().panel}/app/alerts?standalone=1"
 
 
@@ -18,17 +24,53 @@ def painted(body):
     return isinstance(body, dict) and body.get("kind") == "panel-painted"
 
 
+def memory_bytes(pid):
+    """{"rss": ..., "pss": ...} of one process from its smaps_rollup; zeros when it is gone."""
+    sizes = {"rss": 0, "pss": 0}
+    try:
+        text = Path(f"/proc/{pid}/smaps_rollup").read_text()
+    except OSError:
+        return sizes
+    for line in text.splitlines():
+        field, _, rest = line.partition(":")
+        if field.lower() in sizes:
+            sizes[field.lower()] = int(rest.split()[0]) * 1024
+    return sizes
+
+
+def shared_libraries(pid):
+    """File names of the shared libraries the process maps."""
+    names = set()
+    try:
+        for line in Path(f"/proc/{pid}/maps").read_text().splitlines():
+            fields = line.split(maxsplit=5)
+            if len(fields) == 6 and fields[5].startswith("/"):
+                name = os.path.basename(fields[5])
+                if name.endswith(".so") or ".so." in name:
+                    names.add(name)
+    except OSError:
+        pass
+    return names
+
+
 def measure(mock, program):
     mock.reset()
     started = time.time()
     with program.start():
         report = mock.wait_for_report(painted, timeout=60)
-        rss = tree_rss_bytes(program.pid)
-        helpers = descendants(program.pid)
+        time.sleep(max(0.0, report["time"] + SETTLE_SECONDS - time.time()))
+        tree = [program.pid, *descendants(program.pid)]
+        sizes = [memory_bytes(p) for p in tree]
+        libraries = shared_libraries(program.pid)
     # WebKit's helpers outlive the window briefly: let them go before the
     # next run starts, so that runs never overlap.
-    wait_until(lambda: not any(os.path.exists(f"/proc/{p}") for p in helpers), 10, "helpers to exit")
-    return report["time"] - started, rss
+    wait_until(lambda: not any(os.path.exists(f"/proc/{p}") for p in tree[1:]), 10, "helpers to exit")
+    return {"time": report["time"] - started, "rss": sum(s["rss"] for s in sizes),
+            "pss": sum(s["pss"] for s in sizes), "libraries": libraries}
+
+
+def spread(values, form):
+    return f"{form(min(values))} to {form(max(values))}"
 
 
 def main():
@@ -37,18 +79,30 @@ def main():
         "shell": lambda: Shell(name="bench-shell"),
         "bare": lambda: Shell(PANEL_URL, binary=os.environ["BARE_WINDOW"], name="bench-bare"),
     }
-    results = {name: [] for name in programs}
+    for name in programs:  # warm-up: caches, fonts, the web process's first start
+        measure(mock, programs[name]())
+    pairs = []
     for run in range(RUNS):
         order = ["bare", "shell"] if run % 2 == 0 else ["shell", "bare"]
-        for name in order:
-            results[name].append(measure(mock, programs[name]()))
+        pair = {name: measure(mock, programs[name]()) for name in order}
+        pairs.append(pair)
 
-    def median(name, index):
-        return statistics.median(r[index] for r in results[name])
+    def median(name, key):
+        return statistics.median(p[name][key] for p in pairs)
 
-    ratio = median("shell", 0) / median("bare", 0)
-    rss_mb = (median("shell", 1) - median("bare", 1)) / 2**20
-    print(f"bench startup: {ratio:.2f}x bare WebKitGTK window (RSS {rss_mb:+.0f} MB)")
+    ratio = median("shell", "time") / median("bare", "time")
+    ratios = [p["shell"]["time"] / p["bare"]["time"] for p in pairs]
+    print(f"bench startup: {ratio:.2f}x bare WebKitGTK window, start to first paint "
+          f"(medians of {RUNS} runs; pairs {spread(ratios, lambda r: f'{r:.2f}x')})")
+    for key, label in (("rss", "RSS"), ("pss", "PSS")):
+        differences = [(p["shell"][key] - p["bare"][key]) / 2**20 for p in pairs]
+        difference = (median("shell", key) - median("bare", key)) / 2**20
+        print(f"  {label} {difference:+.1f} MB over the bare window, process tree {SETTLE_SECONDS} s after "
+              f"first paint (pairs {spread(differences, lambda d: f'{d:+.1f}')} MB)")
+    extra = set().union(*(p["shell"]["libraries"] for p in pairs)) - set().union(
+        *(p["bare"]["libraries"] for p in pairs))
+    listed = " ".join(sorted(extra)) if extra else "none"
+    print(f"  shared libraries the shell's UI process maps beyond the bare window ({len(extra)}): {listed}")
 
 
 if __name__ == "__main__":
