@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "signal_mask_probe.h"
 #include "update_test_dir.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(StartInstaller, AppImageMadeExecutableAndRunWithoutArguments) {
   const std::string partial = marker.string() + ".tmp";
   update_test::write_file(file, "#!/bin/sh\n"
                                 "echo \"$#:$0\" > '" + partial + "'\n"
-                                "grep -E '^Sig(Blk|Ign)' /proc/$$/status >> '" + partial + "'\n"
+                                + commands_test::kPrintSignalMasks + " >> '" + partial + "'\n"
                                 "mv '" + partial + "' '" + marker.string() + "'\n"
                                 "echo noise\n");
   ::chmod(file.c_str(), 0600);

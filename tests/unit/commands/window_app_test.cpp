@@ -11,6 +11,8 @@
 #include <iterator>
 #include <thread>
 
+#include "signal_mask_probe.h"
+
 namespace {
 
 constexpr std::string_view kPanel = "https://panel.example/app/alerts?standalone=1&sv=1.1.0.15";
@@ -49,7 +51,7 @@ std::string record_of_started_script(const std::string& argument) {
   const std::filesystem::path script = dir / "record";
   const std::filesystem::path out = dir / "record.out";
   std::ofstream(script) << "#!/bin/sh\n"
-                           "{ printf '%s|%s\\n' \"$#\" \"$1\"; grep -E '^Sig(Blk|Ign):' /proc/$$/status; } "
+                           "{ printf '%s|%s\\n' \"$#\" \"$1\"; " << commands_test::kPrintSignalMasks << "; } "
                            "> \"$0.out.tmp\" && mv \"$0.out.tmp\" \"$0.out\"\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   if (auto failure = commands::start_app_copy(script.string(), argument)) return "start failed: " + failure->text;
