@@ -324,6 +324,42 @@ class HandOffAndWatch(SigninPageTest):
         time.sleep(3.5)
         self.assertNotIn(ELSEWHERE, self.log_lines(shell))
 
+    def test_stamps_in_another_users_directory_sign_nobody_out(self):
+        # Another local user made the predictable directory first and rewrites
+        # the stamp at will: this user's shell must not take any of it as a sign-out.
+        shared_tmp = Path(tempfile.mkdtemp(dir=os.environ["E2E_WORKDIR"]))
+        shared_tmp.chmod(0o1777)
+        self.dir = shared_tmp / "signin"
+        as_other_user(lambda: self.dir.mkdir(mode=0o755))
+        shell, nonce, page = self.run_plan([])
+        self.assertIn(LOG + "start: own sign-in (busy)\n", self.log_lines(shell))
+        for round_ in range(1, 4):
+            stamp = time.time_ns() // 1_000_000 + round_ * 1000
+            as_other_user(lambda: (self.dir / "signed-out-at").write_text(f"{stamp}\n"))
+            time.sleep(2)  # more than one round of the watch
+        self.assertEqual(int((self.dir / "signed-out-at").read_text()), stamp)
+        self.assertNotIn(ELSEWHERE, self.log_lines(shell))
+        self.assertTrue(shell.running())
+
+
+OTHER_USER = 65534
+
+
+def as_other_user(act):
+    """Runs act in a child process that has given up root for another uid."""
+    pid = os.fork()
+    if pid == 0:
+        code = 1
+        try:
+            os.setgid(OTHER_USER)
+            os.setuid(OTHER_USER)
+            act()
+            code = 0
+        finally:
+            os._exit(code)
+    _, status = os.waitpid(pid, 0)
+    assert os.waitstatus_to_exitcode(status) == 0, "the act as another user failed"
+
 
 if __name__ == "__main__":
     unittest.main()
