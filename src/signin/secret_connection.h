@@ -20,10 +20,6 @@ namespace signin {
 // The only session algorithm accepted: secrets never cross the bus in the clear.
 inline constexpr const char* kSecretSessionAlgorithm = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
 
-// Bounds a whole operation: a bus name that never answers would otherwise hold the
-// caller through two 25 s D-Bus time-outs.
-inline constexpr std::chrono::seconds kSecretOperationLimit{10};
-
 // Cancels its GCancellable once `limit` has passed, from a thread of its own.
 class OperationDeadline {
  public:

@@ -128,12 +128,15 @@ class SigninPageTest(unittest.TestCase):
         self.assertNotIn("pageError", body, body.get("pageError"))
         return body
 
-    def run_plan(self, calls, *, env=None, host=H.panel, cookie=False, last=None, last_after=0, binary=None):
+    def run_plan(self, calls, *, env=None, host=H.panel, cookie=False, last=None, last_after=0, pings=False,
+                 binary=None):
         """Starts the program on a page of host that makes calls (and then the
-        call last, unreported, last_after ms after the report); gives (shell,
-        nonce, the page's report)."""
+        call last, unreported, last_after ms after the report; with pings, a
+        cheap command every 100 ms while the calls run); gives (shell, nonce,
+        the page's report)."""
         nonce = f"n{next(_nonces)}"
-        plan = {"nonce": nonce, "calls": calls, "cookie": cookie, "last": last, "lastAfter": last_after}
+        plan = {"nonce": nonce, "calls": calls, "cookie": cookie, "last": last, "lastAfter": last_after,
+                "pings": pings}
         address = plan_address(plan, host)
         if host != H.panel:  # the program starts only on the panel host: hop from there
             address = plan_address({"nonce": nonce, "goto": address})
@@ -380,6 +383,28 @@ class HandOffAndWatch(SigninPageTest):
         self.assertEqual(int((self.dir / "signed-out-at").read_text()), stamp)
         self.assertNotIn(ELSEWHERE, self.log_lines(shell))
         self.assertTrue(shell.running())
+
+
+class StuckSecretStore(SigninPageTest):
+    """A Secret Service that takes the bus name and then never answers (run
+    without a keyring; SILENT_SECRET_SERVICE is a program that does that when
+    given --silent-secret-service)."""
+
+    def setUp(self):
+        super().setUp()
+        service = subprocess.Popen([os.environ["SILENT_SECRET_SERVICE"], "--silent-secret-service"],
+                                   stdout=subprocess.PIPE)
+        self.addCleanup(lambda: (service.kill(), service.wait(), service.stdout.close()))
+        self.assertEqual(service.stdout.readline(), b"ready\n")
+
+    def test_the_state_read_never_holds_the_main_thread(self):
+        shell, _, page = self.run_plan([["tirsa_signin_state", {}], ["tirsa_signin_state", {}]], pings=True)
+        self.assertEqual(page["results"], [SIGNED_OUT, SIGNED_OUT])
+        self.assertIn(LOG + "start: own sign-in (no-vault)\n", self.log_lines(shell))
+        # Each state read waits about 2 s for the store; the pings go on meanwhile.
+        self.assertGreaterEqual(page["pingCount"], 20)
+        self.assertIsNotNone(page["slowestPing"], "a ping failed")
+        self.assertLess(page["slowestPing"], 1000)
 
 
 OTHER_USER = 65534
