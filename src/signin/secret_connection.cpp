@@ -2,15 +2,13 @@
 
 #include <gio/gio.h>
 
+#include "signin/prompting_service.h"
+
 namespace signin {
 
-OperationDeadline::OperationDeadline(std::chrono::milliseconds limit) : cancellable_(g_cancellable_new()) {
-  watcher_ = std::thread([this, limit] {
-    std::unique_lock lock(mutex_);
-    if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
-      g_cancellable_cancel(cancellable_.get());
-    }
-  });
+OperationDeadline::OperationDeadline(std::chrono::milliseconds limit, std::chrono::milliseconds prompt_limit)
+    : prompt_limit_(prompt_limit), cancellable_(g_cancellable_new()), deadline_(Clock::now() + limit) {
+  watcher_ = std::thread([this] { watch(); });
 }
 
 OperationDeadline::~OperationDeadline() {
@@ -18,8 +16,54 @@ OperationDeadline::~OperationDeadline() {
     std::lock_guard lock(mutex_);
     done_ = true;
   }
-  done_cv_.notify_one();
+  changed_.notify_one();
   watcher_.join();
+}
+
+void OperationDeadline::watch() {
+  std::unique_lock lock(mutex_);
+  while (!done_) {
+    if (prompting_ && prompt_cut_) {
+      changed_.wait(lock);
+      continue;
+    }
+    const auto until = prompting_ ? prompt_deadline_ : deadline_;
+    if (changed_.wait_until(lock, until) != std::cv_status::timeout) continue;
+    if (done_ || Clock::now() < (prompting_ ? prompt_deadline_ : deadline_)) continue;
+    if (prompting_) {
+      g_cancellable_cancel(prompt_cancellable_.get());
+      prompt_cut_ = true;
+    } else {
+      g_cancellable_cancel(cancellable_.get());
+      return;
+    }
+  }
+}
+
+GCancellable* OperationDeadline::prompt_started() {
+  std::lock_guard lock(mutex_);
+  if (!prompting_) {
+    prompting_ = true;
+    prompt_cut_ = false;
+    left_ = deadline_ - Clock::now();
+    prompt_deadline_ = Clock::now() + prompt_limit_;
+    prompt_cancellable_.reset(g_cancellable_new());
+  }
+  changed_.notify_one();
+  return prompt_cancellable_.get();
+}
+
+void OperationDeadline::prompt_ended() {
+  std::lock_guard lock(mutex_);
+  if (prompting_) {
+    prompting_ = false;
+    deadline_ = Clock::now() + left_;
+  }
+  changed_.notify_one();
+}
+
+SecretConnection::~SecretConnection() {
+  if (service_) set_prompt_deadline(service_.get(), nullptr);
 }
 
 StoreFailure SecretConnection::failure(std::string_view what, GError* error) const {
@@ -45,9 +89,10 @@ std::variant<SecretConnection, StoreFailure> SecretConnection::open(std::chrono:
   // The process must outlive a session bus that goes away.
   g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
 
-  c.service_.reset(
-      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_NONE, c.cancellable(), &error));
+  c.service_.reset(secret_service_open_sync(prompting_service_type(), nullptr, SECRET_SERVICE_NONE,
+                                            c.cancellable(), &error));
   if (!c.service_) return c.failure("cannot connect", error);
+  set_prompt_deadline(c.service_.get(), c.deadline_.get());
   return c;
 }
 

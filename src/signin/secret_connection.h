@@ -20,25 +20,44 @@ namespace signin {
 // The only session algorithm accepted: secrets never cross the bus in the clear.
 inline constexpr const char* kSecretSessionAlgorithm = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
 
-// Bounds a whole operation: a bus name that never answers would otherwise hold the
-// caller through two 25 s D-Bus time-outs.
-inline constexpr std::chrono::seconds kSecretOperationLimit{10};
+// How long an unlock prompt may wait for the user before it is dismissed. The
+// time at a prompt does not count towards the operation's limit.
+inline constexpr std::chrono::minutes kSecretPromptLimit{5};
 
-// Cancels its GCancellable once `limit` has passed, from a thread of its own.
+// Cancels its GCancellable once the operation has spent `limit` on bus calls,
+// from a thread of its own. The time that a prompt waits for the user is not
+// counted; the prompt has a cancellable of its own, cut after `prompt_limit`.
 class OperationDeadline {
  public:
-  explicit OperationDeadline(std::chrono::milliseconds limit);
+  explicit OperationDeadline(std::chrono::milliseconds limit,
+                             std::chrono::milliseconds prompt_limit = kSecretPromptLimit);
   OperationDeadline(const OperationDeadline&) = delete;
   OperationDeadline& operator=(const OperationDeadline&) = delete;
   ~OperationDeadline();
 
   GCancellable* cancellable() const { return cancellable_.get(); }
 
+  // Stops the operation's clock while a prompt waits for the user; gives the
+  // cancellable to wait with (a new one for each prompt).
+  GCancellable* prompt_started();
+  // Starts the clock again with the time that was left.
+  void prompt_ended();
+
  private:
+  using Clock = std::chrono::steady_clock;
+  void watch();
+
+  const std::chrono::milliseconds prompt_limit_;
   GObjectPtr<GCancellable> cancellable_;
+  GObjectPtr<GCancellable> prompt_cancellable_;
   std::mutex mutex_;
-  std::condition_variable done_cv_;
+  std::condition_variable changed_;
   bool done_ = false;
+  bool prompting_ = false;
+  bool prompt_cut_ = false;
+  Clock::time_point deadline_;         // of the bus calls, while not prompting
+  Clock::duration left_{};             // of the bus calls, while prompting
+  Clock::time_point prompt_deadline_;  // while prompting
   std::thread watcher_;
 };
 
@@ -46,12 +65,16 @@ class SecretConnection {
  public:
   // Connects; fails when there is no bus or no service. Searching, unlocking and
   // deleting need no session.
+  // The service object is of a type whose prompts wait outside the limit.
   static std::variant<SecretConnection, StoreFailure> open(std::chrono::milliseconds limit);
 
   // Opens the session that secrets travel in, before any secret is read or
   // written; fails when the service offers only an unencrypted one. (libsecret
   // would otherwise open whatever session the service agrees to.)
   std::optional<StoreFailure> ensure_encrypted_session() const;
+
+  SecretConnection(SecretConnection&&) = default;
+  ~SecretConnection();
 
   SecretService* service() const { return service_.get(); }
   GCancellable* cancellable() const { return deadline_->cancellable(); }

@@ -79,10 +79,10 @@ ItemLookup find_item(const SecretConnection& c, const SecretEntry& entry) {
 // Runs `act` on the connection and the entry's lookup, or gives the failure that
 // came first.
 template <class Act>
-auto with_item(const SecretStoreSpec& spec, Act act)
+auto with_item(const SecretStoreSpec& spec, std::chrono::milliseconds limit, Act act)
     -> decltype(act(std::declval<SecretConnection&>(), std::declval<SecretEntry&>(),
                     std::declval<ItemLookup&>())) {
-  auto connected = SecretConnection::open(kSecretOperationLimit);
+  auto connected = SecretConnection::open(limit);
   if (auto* failed = std::get_if<StoreFailure>(&connected)) return *failed;
   SecretConnection& c = std::get<SecretConnection>(connected);
   SecretEntry entry = open_secret_entry(spec);
@@ -112,8 +112,8 @@ std::optional<StoreFailure> create_item(const SecretConnection& c, const SecretE
 
 }  // namespace
 
-RecordLookup read_shared_record(const SecretStoreSpec& spec) {
-  return with_item(spec, [](SecretConnection& c, SecretEntry&, ItemLookup& found) -> RecordLookup {
+RecordLookup read_shared_record(const SecretStoreSpec& spec, std::chrono::milliseconds limit) {
+  return with_item(spec, limit, [](SecretConnection& c, SecretEntry&, ItemLookup& found) -> RecordLookup {
     auto* item = std::get_if<GObjectPtr<SecretItem>>(&found);
     if (item == nullptr) return std::monostate{};
     if (auto failed = c.ensure_encrypted_session()) return *failed;
@@ -135,7 +135,7 @@ RecordLookup read_shared_record(const SecretStoreSpec& spec) {
 
 std::optional<StoreFailure> store_secret(const SecretStoreSpec& spec, std::string_view text) {
   return with_item(
-      spec,
+      spec, kSecretOperationLimit,
       [text](SecretConnection& c, SecretEntry& entry, ItemLookup& found) -> std::optional<StoreFailure> {
         if (auto failed = c.ensure_encrypted_session()) return failed;
         auto* item = std::get_if<GObjectPtr<SecretItem>>(&found);
@@ -149,7 +149,7 @@ std::optional<StoreFailure> store_secret(const SecretStoreSpec& spec, std::strin
 }
 
 std::optional<StoreFailure> remove_secret(const SecretStoreSpec& spec) {
-  return with_item(spec,
+  return with_item(spec, kSecretOperationLimit,
                    [](SecretConnection& c, SecretEntry&, ItemLookup& found) -> std::optional<StoreFailure> {
                      auto* item = std::get_if<GObjectPtr<SecretItem>>(&found);
                      if (item == nullptr) return std::nullopt;

@@ -16,8 +16,8 @@ struct SigninContext {
   std::chrono::nanoseconds lock_timeout{};
 
   // The operation's own HTTPS client, made on first use, so that an operation
-  // that ends before sending anything (no record, say) never sets TLS up.
-  // Throws std::runtime_error when no client can be made.
+  // that ends before sending anything (no record, say) never loads the HTTPS
+  // module. Without the module every call through it is Unavailable.
   SsoClient& http();
 
  private:

@@ -1,6 +1,5 @@
-// The HTTPS client of the single-sign-on calls: one libcurl easy handle with the
-// sign-in settings, driven by a multi handle so that the wait for an answer's
-// status and headers and the read of its body each have their own deadline.
+// The HTTPS client of the single-sign-on calls: the sign-in settings over the
+// transport of the HTTPS module, which is loaded the first time a client is made.
 #pragma once
 
 #include <memory>
@@ -8,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "signin/https_transport.h"
 
 namespace signin {
 
@@ -22,7 +23,6 @@ enum class SsoError {
 std::string signin_base_url();
 
 class SsoClient;
-struct SsoTransfer;  // the libcurl handles and the state of the request in flight
 
 // An answer whose status and headers have arrived. The body is read only on
 // request; dropping the answer aborts its transfer. Must not outlive its client.
@@ -45,8 +45,8 @@ class SsoAnswer {
   friend class SsoClient;
   SsoAnswer(SsoClient& client, unsigned serial, long status)
       : client_(&client), serial_(serial), status_(status) {}
-  // The client's transfer while it still carries this answer's request.
-  SsoTransfer* current() const;
+  // The client's transport while it still carries this answer's request.
+  HttpsTransport* current() const;
 
   SsoClient* client_;
   unsigned serial_;
@@ -55,7 +55,9 @@ class SsoAnswer {
 
 class SsoClient {
  public:
-  explicit SsoClient(std::unique_ptr<SsoTransfer> transfer);
+  // Without a transport (the HTTPS module could not be loaded) no request is
+  // ever sent: every call is Unavailable.
+  explicit SsoClient(std::unique_ptr<HttpsTransport> transport);
   SsoClient(const SsoClient&) = delete;
   SsoClient& operator=(const SsoClient&) = delete;
   ~SsoClient();
@@ -69,13 +71,15 @@ class SsoClient {
 
  private:
   friend class SsoAnswer;
-  std::unique_ptr<SsoTransfer> transfer_;
+  std::unique_ptr<HttpsTransport> transport_;
+  unsigned serial_ = 0;  // counts requests, so that a stale answer leaves a newer one alone
 };
 
 // A new client: connect time-out 4 s, request time-out 8 s, User-Agent
-// "TirsaDesktop-Signin/0.1.0". When that cannot be built, a client with libcurl's
-// defaults and a 30 s request time-out. Throws std::runtime_error when not even
-// that can be built.
+// "TirsaDesktop-Signin/0.1.0". When that cannot be built, a client with the
+// transport's defaults and a 30 s request time-out. When not even that can be
+// built, or the HTTPS module cannot be loaded, a client that sends nothing, so
+// that every call is Unavailable ("unavailable" to the page). Never fails.
 std::unique_ptr<SsoClient> signin_http_client();
 
 }  // namespace signin

@@ -1,7 +1,6 @@
 #include "signin/startup_hand_off.h"
 
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "signin/device_lock.h"
@@ -69,11 +68,7 @@ Handoff start_shared_session(std::string_view start_url) {
     // A sign-out made before this start is never acted on by this process.
     seen_signed_out_at().set(read_signed_out_at(dir));
     SigninContext ctx = make_signin_context(dir);
-    try {
-      return hand_off_under_lock(ctx, start_url);
-    } catch (const std::runtime_error&) {
-      return HandoffError::Offline;  // no HTTPS client could be made: nothing was sent
-    }
+    return hand_off_under_lock(ctx, start_url);
   }();
   if (const auto* error = std::get_if<HandoffError>(&outcome)) {
     log_signin("start: own sign-in (" + std::string(handoff_code(*error)) + ")");

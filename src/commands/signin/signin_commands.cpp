@@ -1,5 +1,6 @@
 #include "commands/signin/signin_commands.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ namespace commands {
 namespace {
 
 const CommandError kNotOwnPage{"no"};
+
+// How long tirsa_signin_state waits for the secret store before it answers false.
+constexpr std::chrono::seconds kStateReadLimit{2};
 
 using RecordJob = signin::JobResult (*)(const std::filesystem::path&, std::string_view);
 
@@ -61,12 +65,14 @@ Outcome signin_share(shell::Invocation& call) {
 
 Outcome signin_state(shell::Invocation& call) {
   if (!is_own_page(call.window)) return kNotOwnPage;
-  bool signed_in = false;
-  if (signin::shared_signin_enabled()) {
-    signed_in = std::holds_alternative<signin::SharedRecord>(
-        signin::read_shared_record(signin::secret_store_spec()));
-  }
-  return nlohmann::json{{"signed_in", signed_in}};
+  if (!signin::shared_signin_enabled()) return nlohmann::json{{"signed_in", false}};
+  // The read runs on the blocking pool, so that a secret service that is slow or
+  // never answers cannot hold the main thread.
+  return answer_on_blocking_pool(call, []() -> Outcome {
+    const bool signed_in = std::holds_alternative<signin::SharedRecord>(
+        signin::read_shared_record(signin::secret_store_spec(), kStateReadLimit));
+    return nlohmann::json{{"signed_in", signed_in}};
+  });
 }
 
 Outcome signin_forget(shell::Invocation& call) { return run_signin_worker(call); }

@@ -14,8 +14,9 @@ Outcome signin_mint(shell::Invocation& call);
 // tirsa_signin_share {ticket}: a one-time ticket becomes the shared record.
 Outcome signin_share(shell::Invocation& call);
 
-// tirsa_signin_state: {"signed_in":true|false}. Synchronous; reads the secret
-// store on the calling thread.
+// tirsa_signin_state: {"signed_in":true|false}. Called on the main thread, it
+// reads the secret store on the blocking pool and answers from there: false when
+// the store has not answered within 2 s.
 Outcome signin_state(shell::Invocation& call);
 
 // tirsa_signin_forget: signs every shell of this user out (no own-page check).

@@ -29,15 +29,19 @@ Outcome signin_outcome(const signin::JobResult& result) {
   return std::get<bool>(result);
 }
 
+Outcome answer_on_blocking_pool(shell::Invocation& call, std::function<Outcome()> job) {
+  auto owned = std::make_shared<JobReply>(std::move(call.reply));
+  call.app->spawn_blocking([owned, job = std::move(job)] { answer(owned->reply, job()); });
+  return Nothing{};
+}
+
 Outcome answer_from_blocking_pool(shell::Invocation& call, std::function<signin::JobResult()> job,
                                   std::function<void(bool)> on_boolean) {
-  auto owned = std::make_shared<JobReply>(std::move(call.reply));
-  call.app->spawn_blocking([owned, job = std::move(job), on_boolean = std::move(on_boolean)] {
+  return answer_on_blocking_pool(call, [job = std::move(job), on_boolean = std::move(on_boolean)] {
     const signin::JobResult result = job();
     if (const bool* value = std::get_if<bool>(&result); value && on_boolean) on_boolean(*value);
-    answer(owned->reply, signin_outcome(result));
+    return signin_outcome(result);
   });
-  return Nothing{};
 }
 
 }  // namespace commands

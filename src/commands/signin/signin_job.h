@@ -15,9 +15,13 @@ namespace commands {
 // What a sign-in job's result is as a command's answer.
 Outcome signin_outcome(const signin::JobResult& result);
 
-// Hands `job` and the call's reply to the blocking pool; `on_boolean` runs there
-// after a job that gave true or false, before the answer is sent. Gives Nothing:
-// the reply has left the call, so the dispatcher's own answer does not reach it.
+// Hands `job` and the call's reply to the blocking pool, where the job's outcome
+// answers the call. Gives Nothing: the reply has left the call, so the
+// dispatcher's own answer does not reach it. Cheap on any thread.
+Outcome answer_on_blocking_pool(shell::Invocation& call, std::function<Outcome()> job);
+
+// The same for a sign-in job; `on_boolean` runs there after a job that gave true
+// or false, before the answer is sent.
 Outcome answer_from_blocking_pool(shell::Invocation& call, std::function<signin::JobResult()> job,
                                   std::function<void(bool)> on_boolean = {});
 

@@ -225,6 +225,32 @@ class TestWithKeyring(ModesTestCase):
         self.assertEqual(self.mock.requests(), [])
         self.assertFalse(self.dir.exists())
 
+    def test_without_the_https_module_each_mode_ends_with_its_line(self):
+        # A copy of the program with no HTTPS module beside it: the sign-out
+        # cannot reach the server, and goes on as for any failed logout.
+        alone = Path(tempfile.mkdtemp(dir=os.environ["E2E_WORKDIR"])) / "tirsa-alerts"
+        shutil.copy(os.environ["TIRSA_BINARY"], alone)
+        keyring_store(record_text())
+        self.assert_line([STATE], SIGNED_IN, binary=alone)
+        started = now_ms()
+        self.assert_line([SIGNOUT], REMOVED, binary=alone)
+        self.assertEqual(self.mock.requests(), [])
+        self.assertIsNone(keyring_lookup())
+        self.assert_stamp_written(started)
+        self.assert_line([SIGNOUT], NO_RECORD, binary=alone)
+
+    def test_the_installed_layout_finds_the_module(self):
+        # bin/tirsa-alerts with lib/tirsa-alerts/<module>, as cmake --install lays them out.
+        prefix = Path(tempfile.mkdtemp(dir=os.environ["E2E_WORKDIR"]))
+        (prefix / "bin").mkdir()
+        (prefix / "lib" / "tirsa-alerts").mkdir(parents=True)
+        shutil.copy(os.environ["TIRSA_BINARY"], prefix / "bin")
+        module = Path(os.environ["TIRSA_BINARY"]).parent / "tirsa-alerts-https.so"
+        shutil.copy(module, prefix / "lib" / "tirsa-alerts")
+        keyring_store(record_text())
+        self.assert_line([SIGNOUT], REMOVED, binary=prefix / "bin" / "tirsa-alerts")
+        self.assertEqual(len(self.logouts()), 1)
+
     def test_an_argument_that_is_not_utf8_stops_before_any_mode(self):
         keyring_store(record_text())
         not_utf8 = os.fsdecode(b"\xff")  # passed on as the single byte 0xff

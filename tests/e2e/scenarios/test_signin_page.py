@@ -11,6 +11,7 @@ the calls gave to the mock. No captured output may hold a token or a ticket.
 import itertools
 import json
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -113,9 +114,9 @@ class SigninPageTest(unittest.TestCase):
             for number, secret in enumerate(SECRETS):
                 self.assertNotIn(secret, output, f"secret number {number} in the output of {shell.args}")
 
-    def shell(self, *args, env=None, start=True):
+    def shell(self, *args, env=None, start=True, binary=None):
         """The program with this test's sign-in directory, started unless start is false."""
-        shell = Shell(*args, env={"TIRSA_SIGNIN_DIR": self.dir, **(env or {})}, name="signin-page")
+        shell = Shell(*args, env={"TIRSA_SIGNIN_DIR": self.dir, **(env or {})}, binary=binary, name="signin-page")
         self.shells.append(shell)
         return shell.start() if start else shell
 
@@ -127,15 +128,19 @@ class SigninPageTest(unittest.TestCase):
         self.assertNotIn("pageError", body, body.get("pageError"))
         return body
 
-    def run_plan(self, calls, *, env=None, host=H.panel, cookie=False, last=None):
+    def run_plan(self, calls, *, env=None, host=H.panel, cookie=False, last=None, last_after=0, pings=False,
+                 binary=None):
         """Starts the program on a page of host that makes calls (and then the
-        call last, unreported); gives (shell, nonce, the page's report)."""
+        call last, unreported, last_after ms after the report; with pings, a
+        cheap command every 100 ms while the calls run); gives (shell, nonce,
+        the page's report)."""
         nonce = f"n{next(_nonces)}"
-        plan = {"nonce": nonce, "calls": calls, "cookie": cookie, "last": last}
+        plan = {"nonce": nonce, "calls": calls, "cookie": cookie, "last": last, "lastAfter": last_after,
+                "pings": pings}
         address = plan_address(plan, host)
         if host != H.panel:  # the program starts only on the panel host: hop from there
             address = plan_address({"nonce": nonce, "goto": address})
-        shell = self.shell(address, env=env)
+        shell = self.shell(address, env=env, binary=binary)
         return shell, nonce, self.report("signin-calls", nonce)
 
     def stamp(self):
@@ -199,6 +204,44 @@ class PageCommands(SigninPageTest):
                                                  LOG + "forget: busy\n"])
         self.assertEqual(keyring_record()["refresh_token"], REFRESH_STORED)
         self.assertEqual((self.dir / "device.lock").read_text(), "4242\n")
+
+    def test_without_the_https_module_the_calls_are_unavailable(self):
+        # A copy of the program with no HTTPS module beside it.
+        alone = Path(tempfile.mkdtemp(dir=os.environ["E2E_WORKDIR"])) / "tirsa-alerts"
+        shutil.copy(os.environ["TIRSA_BINARY"], alone)
+        keyring_store(record_text())
+        shell, _, page = self.run_plan([
+            ["tirsa_signin_state", {}],
+            ["tirsa_signin_mint", {"access": ACCESS}],
+            ["tirsa_signin_share", {"ticket": TICKET}],
+            ["tirsa_signin_forget", {}],
+        ], binary=alone)
+        self.assertEqual(page["results"], [SIGNED_IN, error("unavailable"), error("unavailable"), ok(True)])
+        self.assertEqual(self.log_lines(shell)[:4], [
+            LOG + "start: own sign-in (offline)\n", LOG + "mint: unavailable\n",
+            LOG + "adopt: unavailable\n", LOG + "forget: record removed\n"])
+        self.assertEqual([r["path"] for r in self.mock.requests() if r["path"].startswith("/api/")], [])
+        self.assertIsNone(keyring_record())
+
+    def test_the_https_module_is_loaded_on_first_use(self):
+        # No shared record: the start-up sends nothing, so no TLS library is mapped
+        # until the page's mint needs HTTPS.
+        self.mock.script("/api/sso/ticket", json_answer({"ticket": MINTED_TICKET}))
+        self.mock.script("/api/sso/client-session", session_answer("u-mint", REFRESH_MINT))
+        shell, _, page = self.run_plan([["tirsa_signin_state", {}]], last=["tirsa_signin_mint", {"access": ACCESS}],
+                                       last_after=5000)
+        self.assertEqual(page["results"], [SIGNED_OUT])
+        self.assertIn(LOG + "start: own sign-in (no-record)\n", self.log_lines(shell))
+
+        def mapped():
+            return Path(f"/proc/{shell.pid}/maps").read_text()
+        before = mapped()
+        self.wait_for_line(shell, LOG + "mint: shared record written\n")
+        after = mapped()
+        for library in ("tirsa-alerts-https.so", "libcurl", "libssl.so"):
+            with self.subTest(library):
+                self.assertFalse(library in before, f"{library} mapped before the first sign-in call")
+                self.assertTrue(library in after, f"{library} not mapped after the mint")
 
     def test_state_of_an_entry_that_is_not_a_record(self):
         keyring_store(record_text(refresh="short"))
@@ -323,6 +366,64 @@ class HandOffAndWatch(SigninPageTest):
         self.assertIn(LOG + "start: own sign-in (no-record)\n", self.log_lines(shell))
         time.sleep(3.5)
         self.assertNotIn(ELSEWHERE, self.log_lines(shell))
+
+    def test_stamps_in_another_users_directory_sign_nobody_out(self):
+        # Another local user made the predictable directory first and rewrites
+        # the stamp at will: this user's shell must not take any of it as a sign-out.
+        shared_tmp = Path(tempfile.mkdtemp(dir=os.environ["E2E_WORKDIR"]))
+        shared_tmp.chmod(0o1777)
+        self.dir = shared_tmp / "signin"
+        as_other_user(lambda: self.dir.mkdir(mode=0o755))
+        shell, nonce, page = self.run_plan([])
+        self.assertIn(LOG + "start: own sign-in (busy)\n", self.log_lines(shell))
+        for round_ in range(1, 4):
+            stamp = time.time_ns() // 1_000_000 + round_ * 1000
+            as_other_user(lambda: (self.dir / "signed-out-at").write_text(f"{stamp}\n"))
+            time.sleep(2)  # more than one round of the watch
+        self.assertEqual(int((self.dir / "signed-out-at").read_text()), stamp)
+        self.assertNotIn(ELSEWHERE, self.log_lines(shell))
+        self.assertTrue(shell.running())
+
+
+class StuckSecretStore(SigninPageTest):
+    """A Secret Service that takes the bus name and then never answers (run
+    without a keyring; SILENT_SECRET_SERVICE is a program that does that when
+    given --silent-secret-service)."""
+
+    def setUp(self):
+        super().setUp()
+        service = subprocess.Popen([os.environ["SILENT_SECRET_SERVICE"], "--silent-secret-service"],
+                                   stdout=subprocess.PIPE)
+        self.addCleanup(lambda: (service.kill(), service.wait(), service.stdout.close()))
+        self.assertEqual(service.stdout.readline(), b"ready\n")
+
+    def test_the_state_read_never_holds_the_main_thread(self):
+        shell, _, page = self.run_plan([["tirsa_signin_state", {}], ["tirsa_signin_state", {}]], pings=True)
+        self.assertEqual(page["results"], [SIGNED_OUT, SIGNED_OUT])
+        self.assertIn(LOG + "start: own sign-in (no-vault)\n", self.log_lines(shell))
+        # Each state read waits about 2 s for the store; the pings go on meanwhile.
+        self.assertGreaterEqual(page["pingCount"], 20)
+        self.assertIsNotNone(page["slowestPing"], "a ping failed")
+        self.assertLess(page["slowestPing"], 1000)
+
+
+OTHER_USER = 65534
+
+
+def as_other_user(act):
+    """Runs act in a child process that has given up root for another uid."""
+    pid = os.fork()
+    if pid == 0:
+        code = 1
+        try:
+            os.setgid(OTHER_USER)
+            os.setuid(OTHER_USER)
+            act()
+            code = 0
+        finally:
+            os._exit(code)
+    _, status = os.waitpid(pid, 0)
+    assert os.waitstatus_to_exitcode(status) == 0, "the act as another user failed"
 
 
 if __name__ == "__main__":

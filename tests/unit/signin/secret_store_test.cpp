@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "service_process.h"
 #include "signin/glib_ptr.h"
 #include "signin/secret_connection.h"
 #include "signin/secret_entry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -353,40 +350,15 @@ TEST(SecretStoreWithoutBus, FailsFastWithAText) { expect_every_operation_fails_f
 int run_silent_service() {
   GError* error = nullptr;
   signin::GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
-  if (!bus) return 2;
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-      g_variant_new("(su)", "org.freedesktop.secrets", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-  if (reply == nullptr) return 2;
-  guint32 result = 0;
-  g_variant_get(reply, "(u)", &result);
-  g_variant_unref(reply);
-  if (result != 1 /* primary owner */) return 2;
+  if (!bus || !signin_test::take_secret_service_name(bus.get())) return 2;
   if (write(STDOUT_FILENO, "ready\n", 6) != 6) return 2;
   raise(SIGSTOP);
   return 0;
 }
 
 TEST(SecretStoreWithoutService, ANameThatNeverAnswersIsCutOff) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  std::string flag = kSilentServiceFlag;
-  char* argv[] = {const_cast<char*>(self.c_str()), flag.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char ready[6] = {};
-  ssize_t n = read(out[0], ready, sizeof ready);
-  close(out[0]);
-
-  if (n == 6) {
+  signin_test::ServiceProcess service(kSilentServiceFlag);
+  if (service.line() == "ready\n") {
     auto start = std::chrono::steady_clock::now();
     auto read = signin::read_shared_record(signin::secret_store_spec());
     auto elapsed = std::chrono::steady_clock::now() - start;
@@ -398,8 +370,6 @@ TEST(SecretStoreWithoutService, ANameThatNeverAnswersIsCutOff) {
   } else {
     ADD_FAILURE() << "the silent service did not start";
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
 }
 
 }  // namespace

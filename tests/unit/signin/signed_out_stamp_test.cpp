@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "signin/clock.h"
@@ -145,6 +147,96 @@ TEST(SignedOutStamp, WriteDoesNotFollowALinkInPlaceOfTheFile) {
   std::filesystem::create_symlink(elsewhere / "victim", dir / "signed-out-at");
   signin::write_signed_out_at(dir.path());
   EXPECT_EQ(read_file(elsewhere / "victim"), "keep");
+}
+
+// Stamp files of a known value followed by blanks: read whole up to the bound,
+// so the value counts and the next write goes past it; past the bound the value
+// is unknown, nothing reads it and the write leaves the file alone.
+TEST(SignedOutStamp, ALongFileIsReadWholeUpToTheBound) {
+  const int64_t future = signin::now_ms() + 50'000;
+  const std::string digits = std::to_string(future);
+  struct Case {
+    const char* name;
+    std::string content;
+    int64_t read;     // what read_signed_out_at gives
+    bool rewritten;   // whether a write replaces the file with future + 1
+  };
+  const Case cases[] = {
+      {"5,000 spaces after the value", digits + std::string(5000, ' '), future, true},
+      {"5,000 blanks on both sides", std::string(5000, '\n') + digits + std::string(5000, '\t'), future, true},
+      {"exactly the bound", digits + std::string(signin::kMaxStampBytes - digits.size(), ' '), future, true},
+      {"one byte over the bound", digits + std::string(signin::kMaxStampBytes - digits.size() + 1, ' '), 0,
+       false},
+      {"a value after 2 MiB of spaces", std::string(2 << 20, ' ') + digits, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir / "signed-out-at", c.content);
+    EXPECT_EQ(signin::read_signed_out_at(dir.path()), c.read);
+    signin::write_signed_out_at(dir.path());
+    if (c.rewritten) {
+      EXPECT_EQ(read_file(dir / "signed-out-at"), std::to_string(future + 1) + "\n");
+    } else {
+      EXPECT_EQ(read_file(dir / "signed-out-at"), c.content);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "signed-out-at.new"));
+  }
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+// Runs `act` in a child process that has given up root for kOtherUser; true when
+// the child got there and `act` returned true.
+bool as_other_user(const std::function<bool()>& act) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 || getuid() != kOtherUser) _exit(2);
+    _exit(act() ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Another user who made the predictable directory first writes stamps at will;
+// none of them may count as a sign-out of this user.
+TEST(SignedOutStamp, AStampInAnotherUsersDirectoryIsNoStamp) {
+  TempDir base;
+  ASSERT_EQ(chmod(base.path().c_str(), 01777), 0);  // like the shared temporary directory
+  const auto foreign = base / "tirsa-signin-foreign";
+  ASSERT_TRUE(as_other_user([&] { return mkdir(foreign.c_str(), 0755) == 0; })) << "the tests run as root";
+  int64_t last_written = 0;
+  for (int round = 1; round <= 3; ++round) {
+    last_written = signin::now_ms() + round * 1000;
+    ASSERT_TRUE(as_other_user([&] {
+      std::ofstream(foreign / "signed-out-at") << last_written << "\n";
+      return true;
+    }));
+    ASSERT_EQ(read_file(foreign / "signed-out-at"), std::to_string(last_written) + "\n");
+    EXPECT_EQ(signin::read_signed_out_at(foreign), 0) << "round " << round;
+  }
+  signin::write_signed_out_at(foreign);
+  EXPECT_EQ(read_file(foreign / "signed-out-at"), std::to_string(last_written) + "\n");
+}
+
+TEST(SignedOutStamp, AStampReachedThroughALinkOrOwnedByAnotherUserIsNoStamp) {
+  TempDir base;
+  std::filesystem::create_directory(base / "real");
+  write_file(base / "real" / "signed-out-at", "77\n");
+  ASSERT_EQ(signin::read_signed_out_at(base / "real"), 77);
+  std::filesystem::create_directory_symlink(base / "real", base / "link");
+  EXPECT_EQ(signin::read_signed_out_at(base / "link"), 0);
+
+  // In a directory of ours, a stamp file of another user is not ours either; the
+  // next write replaces it with one that is.
+  ASSERT_EQ(chown((base / "real" / "signed-out-at").c_str(), kOtherUser, kOtherUser), 0);
+  EXPECT_EQ(signin::read_signed_out_at(base / "real"), 0);
+  const int64_t before = signin::now_ms();
+  signin::write_signed_out_at(base / "real");
+  struct stat st {};
+  ASSERT_EQ(stat((base / "real" / "signed-out-at").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, geteuid());
+  EXPECT_GE(signin::read_signed_out_at(base / "real"), before);
 }
 
 }  // namespace
