@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+
 #include "bridge/args.h"
 #include "build_settings.h"
 #include "commands/update/download_slot.h"
@@ -10,6 +12,7 @@
 #include "commands/update/installer_launch.h"
 #include "commands/update/download_dir.h"
 #include "commands/update/installer_signature.h"
+#include "signin/unique_fd.h"
 
 namespace commands {
 
@@ -44,7 +47,9 @@ Outcome update_install(shell::Invocation& call) {
 
   if (auto failure = check_download_complete(file_length(path), total, received)) return *failure;
   const auto& given = std::get<std::optional<std::string>>(signature);
-  if (auto failure = verify_installer(path, given ? std::optional<std::string_view>(*given) : std::nullopt,
+  const signin::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.valid()) return CommandError{"incomplete download"};
+  if (auto failure = verify_installer(file.get(), given ? std::optional<std::string_view>(*given) : std::nullopt,
                                       build_settings::kInstallerPublisherKey)) {
     return *failure;
   }
