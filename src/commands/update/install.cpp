@@ -6,12 +6,12 @@
 #include <fcntl.h>
 
 #include "bridge/args.h"
-#include "build_settings.h"
 #include "commands/update/download_slot.h"
 #include "commands/update/exit_after_install.h"
 #include "commands/update/installer_launch.h"
 #include "commands/update/download_dir.h"
 #include "commands/update/installer_signature.h"
+#include "config/installer_key.h"
 #include "signin/unique_fd.h"
 
 namespace commands {
@@ -50,7 +50,7 @@ Outcome update_install(shell::Invocation& call) {
   const signin::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!file.valid()) return CommandError{"incomplete download"};
   if (auto failure = verify_installer(file.get(), given ? std::optional<std::string_view>(*given) : std::nullopt,
-                                      build_settings::kInstallerPublisherKey)) {
+                                      config::installer_publisher_key())) {
     return *failure;
   }
   if (auto failure = start_installer(path, installer_command(path))) return *failure;
