@@ -24,7 +24,9 @@ class DesktopSpeechTool final : public SpeechTool {
     return which.spawn_error == 0 && which.exited && which.exit_status == 0;
   }
 
-  void cancel() override { run_and_wait(with_program(cancel_arguments()), {.search_path = true}); }
+  void cancel() override {
+    run_and_wait_at_most(with_program(cancel_arguments()), {.search_path = true}, kCancelWait);
+  }
 
   int speak(const std::vector<std::string>& args) override {
     return start_detached(with_program(args), {.search_path = true, .discard_output = true});
