@@ -64,7 +64,7 @@ Outcome tts_speak(const bridge::Payload& payload, SpeechTool& tool) {
   if (auto* error = std::get_if<bridge::ArgError>(&read)) return CommandError{error->text};
   const SpeakArgs& args = std::get<SpeakArgs>(read);
   if (!tool.find()) return CommandError{"no tts backend"};
-  const std::string_view piece = first_scalars(args.text, kMaxSpokenScalars);
+  const std::string piece = spoken_piece(args.text);
   if (text::is_blank(piece)) return Nothing{};
   tool.cancel();
   if (const int error = tool.speak(speak_arguments(args, piece)); error != 0) {
