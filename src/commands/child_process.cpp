@@ -1,10 +1,13 @@
 #include "commands/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <system_error>
@@ -60,6 +63,41 @@ bool wait_for(pid_t pid, int* status) {
   return true;
 }
 
+ChildResult result_of(int status) {
+  ChildResult result;
+  result.exited = WIFEXITED(status);
+  if (result.exited) result.exit_status = WEXITSTATUS(status);
+  return result;
+}
+
+// A thread of its own waits for pid, so that it leaves no zombie.
+void collect_in_background(pid_t pid) {
+  try {
+    std::thread([pid] {
+      int status = 0;
+      wait_for(pid, &status);
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the child runs all the same and is collected at our exit.
+  }
+}
+
+// Waits until pid has ended or `limit` has passed; whether it has ended.
+bool ends_within(pid_t pid, std::chrono::milliseconds limit) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return false;
+  pollfd ended{fd, POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int ready = 0;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    ready = ::poll(&ended, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready >= 0 || errno != EINTR) break;
+  }
+  ::close(fd);
+  return ready > 0;
+}
+
 }  // namespace
 
 int spawn_child(const std::vector<std::string>& argv, ChildSetup setup, pid_t* pid) {
@@ -81,8 +119,18 @@ ChildResult run_and_wait(const std::vector<std::string>& argv, ChildSetup setup)
   if (result.spawn_error != 0) return result;
   int status = 0;
   if (!wait_for(pid, &status)) return result;  // counts as a failure
-  result.exited = WIFEXITED(status);
-  if (result.exited) result.exit_status = WEXITSTATUS(status);
+  return result_of(status);
+}
+
+ChildResult run_and_wait_at_most(const std::vector<std::string>& argv, ChildSetup setup,
+                                 std::chrono::milliseconds limit) {
+  ChildResult result;
+  pid_t pid = 0;
+  result.spawn_error = spawn_child(argv, setup, &pid);
+  if (result.spawn_error != 0) return result;
+  int status = 0;
+  if (ends_within(pid, limit) && waitpid(pid, &status, WNOHANG) == pid) return result_of(status);
+  collect_in_background(pid);
   return result;
 }
 
@@ -90,14 +138,7 @@ int start_detached(const std::vector<std::string>& argv, ChildSetup setup) {
   pid_t pid = 0;
   const int error = spawn_child(argv, setup, &pid);
   if (error != 0) return error;
-  try {
-    std::thread([pid] {
-      int status = 0;
-      wait_for(pid, &status);
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to spare: the child runs all the same and is collected at our exit.
-  }
+  collect_in_background(pid);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ int spawn_child(const std::vector<std::string>& argv, ChildSetup setup, pid_t* p
 
 // Runs argv and waits for it to end.
 ChildResult run_and_wait(const std::vector<std::string>& argv, ChildSetup setup);
+
+// Runs argv and waits for it to end, but no longer than `limit`: a child still
+// running then is left to finish and collected in the background (the result
+// then has exited false).
+ChildResult run_and_wait_at_most(const std::vector<std::string>& argv, ChildSetup setup,
+                                 std::chrono::milliseconds limit);
 
 // Starts argv and returns without waiting: 0, or the errno of a failed start. A
 // thread of its own collects the child when it ends, so that it leaves no zombie.

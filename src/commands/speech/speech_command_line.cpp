@@ -46,6 +46,12 @@ std::string_view first_scalars(std::string_view text, std::size_t count) {
   return text;
 }
 
+std::string spoken_piece(std::string_view text) {
+  std::string piece(first_scalars(text, kMaxSpokenScalars));
+  std::replace(piece.begin(), piece.end(), '\0', ' ');
+  return piece;
+}
+
 int speech_rate(std::optional<float> rate) {
   float r = rate.value_or(1.0f);
   if (r < 0.1f) r = 0.1f;

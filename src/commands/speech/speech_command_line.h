@@ -32,6 +32,10 @@ std::variant<SpeakArgs, bridge::ArgError> read_speak_args(const bridge::Payload&
 // shorter); a character is never split.
 std::string_view first_scalars(std::string_view text, std::size_t count);
 
+// What is spoken of `text`: its first kMaxSpokenScalars scalar values, each NUL
+// replaced by a space (a command-line argument ends at a NUL).
+std::string spoken_piece(std::string_view text);
+
 // The speech command's rate, -90 ... 100: the factor clamped to 0.1 ... 2.0, then
 // (r - 1) * 100 rounded half away from zero, in 32-bit float arithmetic. Not
 // given means 1.0 (rate 0).

@@ -24,7 +24,9 @@ class DesktopSpeechTool final : public SpeechTool {
     return which.spawn_error == 0 && which.exited && which.exit_status == 0;
   }
 
-  void cancel() override { run_and_wait(with_program(cancel_arguments()), {.search_path = true}); }
+  void cancel() override {
+    run_and_wait_at_most(with_program(cancel_arguments()), {.search_path = true}, kCancelWait);
+  }
 
   int speak(const std::vector<std::string>& args) override {
     return start_detached(with_program(args), {.search_path = true, .discard_output = true});
@@ -62,7 +64,7 @@ Outcome tts_speak(const bridge::Payload& payload, SpeechTool& tool) {
   if (auto* error = std::get_if<bridge::ArgError>(&read)) return CommandError{error->text};
   const SpeakArgs& args = std::get<SpeakArgs>(read);
   if (!tool.find()) return CommandError{"no tts backend"};
-  const std::string_view piece = first_scalars(args.text, kMaxSpokenScalars);
+  const std::string piece = spoken_piece(args.text);
   if (text::is_blank(piece)) return Nothing{};
   tool.cancel();
   if (const int error = tool.speak(speak_arguments(args, piece)); error != 0) {

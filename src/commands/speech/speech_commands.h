@@ -2,6 +2,7 @@
 // one short-lived run of the desktop speech command.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 
 namespace commands {
 
+// The longest the main thread waits for a cancel to end.
+inline constexpr std::chrono::milliseconds kCancelWait{200};
+
 // What the speech commands need of the desktop, so that the commands can be
 // exercised without one.
 class SpeechTool {
@@ -19,8 +23,9 @@ class SpeechTool {
   virtual ~SpeechTool() = default;
   // Whether the speech command is on the search path (asked afresh each time).
   virtual bool find() = 0;
-  // Cancels everything being spoken or waiting, and waits for that; the outcome
-  // is not reported.
+  // Cancels everything being spoken or waiting, and waits for that, at most
+  // kCancelWait (a slow speech service finishes the cancel on its own); the
+  // outcome is not reported.
   virtual void cancel() = 0;
   // Starts speaking with these arguments without waiting: 0, or the errno of a
   // failed start.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/command_error.h"
 
@@ -17,11 +18,17 @@ class Application;
 
 namespace commands {
 
+// How far an install of the slot's file has gone. Once the file is sealed (moved
+// to a private directory of its own, read-only, for the installer) it takes no more
+// bytes; once an installer has been started, no new download begins either.
+enum class InstallStage { none, sealed, started };
+
 struct DownloadSlot {
   std::mutex mutex;
   std::optional<std::filesystem::path> file;  // the installer being received
   uint64_t total = 0;
   uint64_t received = 0;
+  InstallStage install = InstallStage::none;
   // Set when a command faulted while holding the lock; the slot is not used again.
   bool poisoned = false;
 };
@@ -48,6 +55,12 @@ std::optional<CommandError> with_slot(DownloadSlot& slot, F&& fn) {
     return CommandError{"internal fault"};
   }
 }
+
+// "<command>: an install is under way" when the slot's install has reached
+// `refused_from`, checked under the slot's lock (a poisoned slot gives "state
+// poisoned").
+std::optional<CommandError> refuse_during_install(DownloadSlot& slot, std::string_view command,
+                                                  InstallStage refused_from);
 
 // Whether a received installer file is whole before it is verified and started.
 // file_length: the file's length, nullopt when it cannot be had. "incomplete

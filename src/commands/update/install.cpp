@@ -1,25 +1,29 @@
 #include "commands/update/update_commands.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "bridge/args.h"
-#include "build_settings.h"
+#include "commands/update/download_dir.h"
 #include "commands/update/download_slot.h"
 #include "commands/update/exit_after_install.h"
 #include "commands/update/installer_launch.h"
-#include "commands/update/download_dir.h"
+#include "commands/update/installer_seal.h"
 #include "commands/update/installer_signature.h"
+#include "config/installer_key.h"
+#include "signin/unique_fd.h"
 
 namespace commands {
 
 namespace {
 
-std::optional<uint64_t> file_length(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto length = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  return length;
+std::optional<uint64_t> file_length(int fd) {
+  struct stat st{};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
 }
 
 }  // namespace
@@ -32,23 +36,46 @@ Outcome update_install(shell::Invocation& call) {
   std::filesystem::path path;
   uint64_t total = 0;
   uint64_t received = 0;
+  InstallStage stage = InstallStage::none;
   if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
         if (!s.file) return CommandError{"no download in progress"};
         path = *s.file;
         total = s.total;
         received = s.received;
+        stage = s.install;
         return std::nullopt;
       })) {
     return *failure;
   }
 
-  if (auto failure = check_download_complete(file_length(path), total, received)) return *failure;
+  // Everything from here reads the one open file: its length, the signature check
+  // and the seal, so that no other file can take its place under the same name.
+  const signin::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (auto failure = check_download_complete(file_length(file.get()), total, received)) return *failure;
   const auto& given = std::get<std::optional<std::string>>(signature);
-  if (auto failure = verify_installer(path, given ? std::optional<std::string_view>(*given) : std::nullopt,
-                                      build_settings::kInstallerPublisherKey)) {
+  if (auto failure = verify_installer(file.get(), given ? std::optional<std::string_view>(*given) : std::nullopt,
+                                      config::installer_publisher_key())) {
     return *failure;
   }
+  if (stage == InstallStage::none) {
+    auto sealed = seal_installer(file.get(), path);
+    if (auto* error = std::get_if<CommandError>(&sealed)) return *error;
+    path = std::get<std::filesystem::path>(sealed);
+    if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
+          s.file = path;
+          s.install = InstallStage::sealed;
+          return std::nullopt;
+        })) {
+      return *failure;
+    }
+  }
   if (auto failure = start_installer(path, installer_command(path))) return *failure;
+  if (auto failure = with_slot(slot, [](DownloadSlot& s) -> std::optional<CommandError> {
+        s.install = InstallStage::started;
+        return std::nullopt;
+      })) {
+    return *failure;
+  }
   schedule_exit_after_install(*call.app);
   return path_text(path);
 }

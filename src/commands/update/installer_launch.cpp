@@ -24,7 +24,7 @@ InstallerCommand installer_command(const std::filesystem::path& file) {
 std::optional<CommandError> start_installer(const std::filesystem::path& file, const InstallerCommand& command) {
   if (command.make_executable) {
     struct stat st{};
-    if (::stat(file.c_str(), &st) == 0) ::chmod(file.c_str(), 0755);  // a failure shows when it is started
+    if (::stat(file.c_str(), &st) == 0) ::chmod(file.c_str(), kExecutableMode);  // a failure shows when it is started
   }
   const int failure =
       start_detached(command.argv, {.search_path = command.search_path, .discard_output = true});

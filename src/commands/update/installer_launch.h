@@ -11,10 +11,14 @@
 
 namespace commands {
 
+// An installer run as a program: readable and runnable by this user, never
+// writable, so that its bytes stay the ones verified.
+inline constexpr unsigned kExecutableMode = 0500;
+
 struct InstallerCommand {
   std::vector<std::string> argv;  // argv[0] is the program
   bool search_path = false;       // argv[0] is a name looked up on PATH
-  bool make_executable = false;   // set the file's mode to 0755 first
+  bool make_executable = false;   // set the file's mode to kExecutableMode first
 };
 
 // By the end of the file's name (ASCII case ignored): ".exe" and ".msi" run the

@@ -42,6 +42,7 @@ int append_to_file(const std::filesystem::path& path, const std::vector<uint8_t>
 
 Outcome update_begin(shell::Invocation& call) {
   DownloadSlot& slot = download_slot(*call.app);
+  if (auto refusal = refuse_during_install(slot, call.command, InstallStage::started)) return *refusal;
   auto filename = bridge::read_string(call.payload, call.command, "filename");
   if (auto* error = std::get_if<bridge::ArgError>(&filename)) return CommandError{error->text};
   auto total = bridge::read_optional_u64(call.payload, call.command, "total");
@@ -57,6 +58,7 @@ Outcome update_begin(shell::Invocation& call) {
         s.file = path;
         s.total = std::get<std::optional<uint64_t>>(total).value_or(0);
         s.received = 0;
+        s.install = InstallStage::none;
         return std::nullopt;
       })) {
     return *failure;
@@ -66,6 +68,7 @@ Outcome update_begin(shell::Invocation& call) {
 
 Outcome update_chunk(shell::Invocation& call) {
   DownloadSlot& slot = download_slot(*call.app);
+  if (auto refusal = refuse_during_install(slot, call.command, InstallStage::sealed)) return *refusal;
   auto data = bridge::read_string(call.payload, call.command, "data");
   if (auto* error = std::get_if<bridge::ArgError>(&data)) return CommandError{error->text};
 

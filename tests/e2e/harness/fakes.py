@@ -10,10 +10,15 @@ from pathlib import Path
 
 # Linux hands everything after the interpreter on the "#!" line over as one
 # argument: the options must be one cluster (-IS, not -I -S).
+# A fake's action runs before the call is logged, with `argv` and the log
+# entry `record` at hand (and hashlib, json, os, sys, time imported).
 FAKE_TEMPLATE = """#!{python} -IS
-import json, os, sys, time
+import hashlib, json, os, sys, time
+argv = sys.argv[1:]
+record = {{"argv": argv, "time": time.time(), "cwd": os.getcwd()}}
+{action}
 with open({log!r}, "a") as log:
-    log.write(json.dumps({{"argv": sys.argv[1:], "time": time.time(), "cwd": os.getcwd()}}) + "\\n")
+    log.write(json.dumps(record) + "\\n")
 sys.stdout.write({stdout!r})
 sys.exit({status})
 """
@@ -26,11 +31,12 @@ class Fakes:
         for name in names:
             self.add(name)
 
-    def add(self, name, status=0, stdout=""):
-        """Puts (or replaces) a fake called name."""
+    def add(self, name, status=0, stdout="", action=""):
+        """Puts (or replaces) a fake called name; action: Python statements
+        (one line) run before the call is logged."""
         script = self.dir / name
         script.write_text(FAKE_TEMPLATE.format(python=sys.executable, log=str(self._log(name)),
-                                               stdout=stdout, status=int(status)))
+                                               stdout=stdout, status=int(status), action=action))
         script.chmod(0o755)
         return script
 

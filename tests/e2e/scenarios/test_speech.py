@@ -124,6 +124,38 @@ class SpeechAvailable(unittest.TestCase):
         self.assertEqual(calls(), expected)
 
 
+class SlowSpeechService(unittest.TestCase):
+    # A speech service that takes 5 s to cancel must not hold the window: the
+    # cancel is waited for only briefly and finishes on its own.
+    SLOW_CANCEL_S = 5
+    # Generous, so that a loaded machine passes; a held main thread takes seconds.
+    PING_BOUND_MS = 1500
+
+    def test_cancels_do_not_hold_the_main_thread(self):
+        fakes = Fakes()
+        fakes.add("spd-say", action=f"time.sleep({self.SLOW_CANCEL_S}) if argv == ['-C'] else None")
+        mock = Mock()
+        mock.reset()
+        calls = [["tts_stop", {}], ["tts_speak", {"text": "one"}], ["tts_stop", {}],
+                 ["tts_speak", {"text": "two"}], ["tts_stop", {}]]
+        plan = {"ping": ["tts_available", {}], "every": 100, "calls": calls}
+        env = {**BASE_ENV, "PATH": fakes.env({"PATH": search_path_without_speech()})["PATH"]}
+        with Shell(f"{PANEL}/main-thread-pings.html#{quote(json.dumps(plan), safe='')}", env=env,
+                   name="slow-speech") as shell:
+            body = report_of(mock, "main-thread-pings", timeout=60)
+            self.assertEqual([call["result"] for call in body["calls"]], [NULL] * len(calls))
+            times = f"calls took {[call['ms'] for call in body['calls']]} ms, pings {body['pings']} ms"
+            self.assertLess(max(call["ms"] for call in body["calls"]), self.PING_BOUND_MS, times)
+            self.assertGreater(len(body["pings"]), 0)
+            self.assertLess(max(body["pings"]), self.PING_BOUND_MS, times)
+            # Every cancel ends in its own time and is collected: no zombie stays.
+            logged = lambda: Counter(tuple(call["argv"]) for call in fakes.calls("spd-say"))
+            wait_until(lambda: logged()[("-C",)] == 5, 30, "the slow cancels' end")
+            wait_until(lambda: not zombie_children(shell.pid), 10, "the cancels collected")
+            self.assertTrue(shell.running(), shell.stderr())
+        self.assertEqual(logged(), Counter({("-C",): 5, ("-r", "0", "--", "one"): 1, ("-r", "0", "--", "two"): 1}))
+
+
 class SpeechUnavailable(unittest.TestCase):
     def test_no_answers_and_no_backend(self):
         mock = Mock()

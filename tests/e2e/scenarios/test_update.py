@@ -9,6 +9,7 @@ empty key when TIRSA_RELEASE_KEY_EMPTY is 1. The installer is a recording
 fake program; the desktop opener is a recording fake on PATH."""
 
 import base64
+import hashlib
 import json
 import os
 import subprocess
@@ -131,6 +132,15 @@ def updating(plan, fakes, binary=SIGNED_BINARY):
         yield Flow(shell, body, tmp / "tirsa-update")
 
 
+def sealed_file(download_dir, name):
+    """The one file `name` that an install moved into a private directory of
+    its own in the download directory."""
+    found = list(download_dir.glob(f"install-*/{name}"))
+    if len(found) != 1:
+        raise AssertionError(f"sealed {name}: {found}")
+    return found[0]
+
+
 def installer_program(fakes):
     """A program that records that it ran (in fakes' "installer" log)."""
     return fakes.add("installer").read_bytes()
@@ -150,8 +160,12 @@ class InstallerRuns(unittest.TestCase):
             calls = wait_until(lambda: fakes.calls("installer") or None, 20, "the installer's run")
             self.assertEqual(flow.shell.wait(timeout=20), 0)
             self.assertEqual([call["argv"] for call in calls], [[]])
-            self.assertEqual(path.read_bytes(), installer)
-            self.assertEqual(path.stat().st_mode & 0o7777, 0o755)
+            # Started from a private directory of its own, runnable but not writable.
+            started = sealed_file(flow.dir, "TirsaSetup2.AppImage")
+            self.assertFalse(path.exists())
+            self.assertEqual(started.read_bytes(), installer)
+            self.assertEqual(started.stat().st_mode & 0o7777, 0o500)
+            self.assertEqual(started.parent.stat().st_mode & 0o7777, 0o700)
             self.assertEqual(flow.dir.stat().st_mode & 0o7777, 0o700)
 
     def test_deb_handed_to_the_opener_twice_and_the_shell_exits_once(self):
@@ -159,13 +173,39 @@ class InstallerRuns(unittest.TestCase):
         package = bytes(range(256)) * 40
         plan = {"steps": stream("tirsa_1.2.deb", package), "then": [install(sign(package)), install(sign(package))]}
         with updating(plan, fakes) as flow:
-            path = flow.dir / "tirsa_1.2.deb"
             self.assertEqual(flow.body["progress"], expected_progress(package, None))
             calls = wait_until(lambda: len(fakes.calls("xdg-open")) == 2 and fakes.calls("xdg-open"), 20,
                                "two runs of the opener")
             self.assertEqual(flow.shell.wait(timeout=20), 0)
+            path = sealed_file(flow.dir, "tirsa_1.2.deb")
             self.assertEqual([call["argv"] for call in calls], [[str(path)], [str(path)]])
             self.assertEqual(path.read_bytes(), package)
+            self.assertEqual(path.stat().st_mode & 0o7777, 0o400)
+
+    def test_the_started_installer_keeps_the_verified_bytes_whatever_the_page_sends_next(self):
+        # The opener reads its file a while after it was started, as a package
+        # manager does; meanwhile the page starts another download under the
+        # same name and sends other bytes.
+        fakes = Fakes()
+        fakes.add("xdg-open", action="time.sleep(1.0); "
+                                     "record['sha256'] = hashlib.sha256(open(argv[0], 'rb').read()).hexdigest()")
+        package = bytes(range(256)) * 40
+        other = b"other bytes under the same name" * 100
+        plan = {"steps": stream("tirsa_1.2.deb", package),
+                "then": [install(sign(package)), begin("tirsa_1.2.deb"), chunk(base64.b64encode(other).decode())]}
+        mock = Mock()
+        with updating(plan, fakes) as flow:
+            calls = wait_until(lambda: fakes.calls("xdg-open") or None, 20, "the opener's run")
+            self.assertEqual(flow.shell.wait(timeout=20), 0)
+            self.assertEqual([call["sha256"] for call in calls], [hashlib.sha256(package).hexdigest()])
+            self.assertEqual(calls[0]["argv"], [str(sealed_file(flow.dir, "tirsa_1.2.deb"))])
+            self.assertFalse((flow.dir / "tirsa_1.2.deb").exists())
+        # The page's later calls, when it could still report them before the exit.
+        then = [r["body"] for r in mock.reports()
+                if isinstance(r["body"], dict) and r["body"].get("kind") == "update-then"]
+        if then:
+            self.assertEqual(then[0]["results"][1:], [error("tirsa_update_begin: an install is under way"),
+                                                      error("tirsa_update_chunk: an install is under way")])
 
 
 class RefusedInstalls(unittest.TestCase):

@@ -7,8 +7,9 @@ update scenario starts installers with it.
                            <C++ compiler> <panel host> <companion site host>
                            <maker domain>
 
-Leaves <work dir>/publisher.pem (the private key), <work dir>/publisher.b64
-(the public key as the build setting takes it) and <work dir>/build/tirsa-alerts.
+Leaves <work dir>/publisher.pem (the private key), <work dir>/publisher.pub.pem
+(the public key, given to the build setting as it is: PEM on several lines)
+and <work dir>/build/tirsa-alerts.
 The key pair is made once per work dir, so later runs rebuild nothing that
 has not changed."""
 
@@ -18,14 +19,12 @@ from pathlib import Path
 
 
 def make_key_pair(work):
-    private, public = work / "publisher.pem", work / "publisher.b64"
+    private, public = work / "publisher.pem", work / "publisher.pub.pem"
     if not (private.exists() and public.exists()):
         subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256",
                         "-out", str(private)], check=True)
-        der = subprocess.run(["openssl", "pkey", "-in", str(private), "-pubout", "-outform", "DER"],
-                             check=True, capture_output=True).stdout
-        subprocess.run(["openssl", "base64", "-A", "-out", str(public)], input=der, check=True)
-    return public.read_text().strip()
+        subprocess.run(["openssl", "pkey", "-in", str(private), "-pubout", "-out", str(public)], check=True)
+    return public.read_text()
 
 
 def main(source, work, build_type, c_compiler, cxx_compiler, panel, companion, maker):

@@ -150,6 +150,33 @@ TEST(TtsSpeak, CancelsThenSpeaksTheCutText) {
   EXPECT_EQ(tool.spoken[0], (Argv{"-r", "-63", "-l", "en", "--", text.substr(0, 400)}));
 }
 
+TEST(TtsSpeak, ANulIsSpokenAsASpace) {
+  using namespace std::string_literals;
+  const std::string a399(399, 'a');
+  const struct {
+    std::string text;
+    std::optional<std::string> spoken;  // nullopt: nothing started after the search
+  } cases[] = {
+      {"abc\0def"s, "abc def"},
+      {"\0\0x\0"s, "  x "},
+      {"\0-C"s, " -C"},
+      {a399 + "\0"s + "b", a399 + " "},
+      {"\0"s, std::nullopt},
+      {" \0\n"s, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    RecordingTool tool;
+    const Outcome outcome = commands::tts_speak(json{{"text", c.text}}, tool);
+    EXPECT_TRUE(std::holds_alternative<commands::Nothing>(outcome)) << error_of(outcome);
+    if (!c.spoken) {
+      EXPECT_EQ(tool.log, (Log{"find"})) << c.text.size();
+      continue;
+    }
+    ASSERT_EQ(tool.spoken.size(), 1u) << c.text.size();
+    EXPECT_EQ(tool.spoken[0], (Argv{"-r", "0", "--", *c.spoken}));
+  }
+}
+
 TEST(TtsSpeak, BlankTextStartsNothingAfterTheSearch) {
   for (const char* blank : {"", "   ", " \n\t\r ", "\xE3\x80\x80\xC2\xA0"}) {
     RecordingTool tool;

@@ -84,7 +84,7 @@ TEST(StartInstaller, AppImageMadeExecutableAndRunWithoutArguments) {
   EXPECT_FALSE(signal_in(seen, "SigIgn:", SIGPIPE)) << seen;
   struct stat st{};
   ::stat(file.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  EXPECT_EQ(st.st_mode & 07777, 0500u);
 }
 
 TEST(StartInstaller, NotRunnableFileReported) {

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "signin/unique_fd.h"
 #include "update_test_dir.h"
 
 namespace {
@@ -59,10 +63,15 @@ struct TestKey {
 TestKey ec_key() { return {Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"))}; }
 TestKey rsa_key() { return {Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<size_t>(2048)))}; }
 
-std::string verdict(const fs::path& file, std::optional<std::string> signature, const std::string& key) {
-  auto refusal = commands::verify_installer(file, signature ? std::optional<std::string_view>(*signature) : std::nullopt,
+std::string verdict(int fd, std::optional<std::string> signature, const std::string& key) {
+  auto refusal = commands::verify_installer(fd, signature ? std::optional<std::string_view>(*signature) : std::nullopt,
                                             key);
   return refusal ? refusal->text : "verified";
+}
+
+std::string verdict(const fs::path& file, std::optional<std::string> signature, const std::string& key) {
+  const signin::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  return verdict(fd.get(), std::move(signature), key);
 }
 
 class InstallerSignature : public ::testing::Test {
@@ -120,8 +129,7 @@ TEST_F(InstallerSignature, EverythingElseRefused) {
   };
   for (const Case& c : cases) EXPECT_EQ(verdict(file, c.signature, c.key), c.refusal) << c.what;
 
-  EXPECT_EQ(verdict(tmp.path() / "gone.deb", good, key),
-            "installer not verified: No such file or directory (os error 2)");
+  EXPECT_EQ(verdict(-1, good, key), "installer not verified: Bad file descriptor (os error 9)");
   update_test::write_file(file, installer + "!");
   EXPECT_EQ(verdict(file, good, key), "installer not verified: bad signature");
 }

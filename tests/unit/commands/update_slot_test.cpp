@@ -44,6 +44,29 @@ TEST(DownloadSlotLock, FaultPoisonsForGood) {
   slot.mutex.unlock();
 }
 
+TEST(DownloadSlotInstall, NoNewBytesOnceSealedNoNewDownloadOnceStarted) {
+  using commands::InstallStage;
+  const struct {
+    InstallStage stage;
+    std::optional<std::string> begin, chunk;
+  } cases[] = {
+      {InstallStage::none, std::nullopt, std::nullopt},
+      {InstallStage::sealed, std::nullopt, "tirsa_update_chunk: an install is under way"},
+      {InstallStage::started, "tirsa_update_begin: an install is under way",
+       "tirsa_update_chunk: an install is under way"},
+  };
+  for (const auto& c : cases) {
+    DownloadSlot slot;
+    slot.install = c.stage;
+    EXPECT_EQ(text_of(commands::refuse_during_install(slot, "tirsa_update_begin", InstallStage::started)), c.begin);
+    EXPECT_EQ(text_of(commands::refuse_during_install(slot, "tirsa_update_chunk", InstallStage::sealed)), c.chunk);
+  }
+  DownloadSlot poisoned;
+  poisoned.poisoned = true;
+  EXPECT_EQ(text_of(commands::refuse_during_install(poisoned, "tirsa_update_chunk", InstallStage::sealed)),
+            "state poisoned");
+}
+
 TEST(ExitAfterInstall, AsksTheLoopForStatusZero) {
   std::vector<int> asked;
   commands::exit_after_installer_launch([&](int code) {
