@@ -19,6 +19,7 @@ void run_core_command(Application::Impl& impl, Invocation& call);
 void run_event_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_app_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_window_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_webview_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_path_command(Application::Impl& impl, std::string_view command, Invocation& call);
 
 // "<full name> is not supported by this shell"
