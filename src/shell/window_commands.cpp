@@ -36,7 +36,8 @@ bool is_above(GtkWindow* w) {
   }
   const GdkAtom above = gdk_atom_intern_static_string("_NET_WM_STATE_ABOVE");
   const auto* atoms = reinterpret_cast<const GdkAtom*>(data);
-  const bool found = std::find(atoms, atoms + length / sizeof(GdkAtom), above) != atoms + length / sizeof(GdkAtom);
+  const auto* end = atoms + length / sizeof(GdkAtom);
+  const bool found = std::find(atoms, end, above) != end;
   g_free(data);
   return found;
 }
