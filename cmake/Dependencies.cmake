@@ -11,6 +11,8 @@ pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0 gio-2.0 gobject-2.0)
 if(NOT TIRSA_FUZZ)
   pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 javascriptcoregtk-4.1)
+  # Exact window geometry on X11 displays (libX11 comes with GTK's X11 backend).
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
   pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
   pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
   find_program(BROTLI_TOOL brotli REQUIRED)

@@ -162,4 +162,24 @@ ArgResult<std::optional<uint64_t>> read_optional_u64(const Payload& p, std::stri
   return read_optional<uint64_t>(p, c, k, to_u64);
 }
 
+namespace {
+
+Converted<std::vector<std::string>> to_string_list(const json& value) {
+  if (!value.is_array()) return invalid_type(value, "a sequence of strings");
+  std::vector<std::string> out;
+  out.reserve(value.size());
+  for (const json& element : value) {
+    if (!element.is_string()) return invalid_type(element, "a string");
+    out.push_back(element.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+ArgResult<std::vector<std::string>> read_string_list(const Payload& p, std::string_view c,
+                                                     std::string_view k) {
+  return read_required<std::vector<std::string>>(p, c, k, to_string_list);
+}
+
 }  // namespace bridge

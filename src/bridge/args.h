@@ -54,4 +54,8 @@ ArgResult<std::optional<uint64_t>> read_optional_u64(const Payload& payload,
                                                      std::string_view command,
                                                      std::string_view key);
 
+// A JSON array of strings; an element of another type is an invalid type.
+ArgResult<std::vector<std::string>> read_string_list(const Payload& payload, std::string_view command,
+                                                     std::string_view key);
+
 }  // namespace bridge

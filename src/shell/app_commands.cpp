@@ -1,7 +1,10 @@
 // plugin:app|name, version, identifier, shell_version, bundle_type,
-// supports_multiple_windows. Listener registration of the app family is not offered.
+// supports_multiple_windows, register_listener {event, handler},
+// remove_listener {event, eventId}. No app-level event is ever raised on this
+// desktop: a registered listener is never called.
 #include <nlohmann/json.hpp>
 
+#include "shell/core_call.h"
 #include "shell/core_commands.h"
 
 namespace shell {
@@ -16,6 +19,13 @@ void run_app_command(Application::Impl& impl, std::string_view command, Invocati
   if (command == "shell_version") return call.reply.resolve(text(kShellVersion));
   if (command == "bundle_type") return call.reply.resolve("null");
   if (command == "supports_multiple_windows") return call.reply.resolve("true");
+  if (command == "register_listener" || command == "remove_listener") {
+    if (!argument(call, bridge::read_string(call.payload, call.command, "event"))) return;
+    const bool adding = command == "register_listener";
+    auto handler = argument(call, bridge::read_u64(call.payload, call.command, adding ? "handler" : "eventId"));
+    if (!handler) return;
+    return call.reply.resolve(adding ? std::to_string(*handler) : "null");
+  }
   call.reply.reject(not_supported(call));
 }
 

@@ -27,6 +27,9 @@ void run_core_command(Application::Impl& impl, Invocation& call) {
   }
   if (family == "event") return run_event_command(impl, command, call);
   if (family == "app") return run_app_command(impl, command, call);
+  if (family == "window") return run_window_command(impl, command, call);
+  if (family == "webview") return run_webview_command(impl, command, call);
+  if (family == "path") return run_path_command(impl, command, call);
   call.reply.reject(not_supported(call));
 }
 

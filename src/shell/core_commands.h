@@ -10,14 +10,17 @@ namespace shell {
 
 inline constexpr std::string_view kCorePrefix = "plugin:";
 
-// Answers the call on the main thread: the event and app families run here; every
-// other command of a registered family is answered "<name> is not supported by this
-// shell"; an unknown family "plugin <family> not found".
+// Answers the call on the main thread, in the command's family; a name that no
+// family knows is answered "<name> is not supported by this shell", an unknown
+// family "plugin <family> not found".
 void run_core_command(Application::Impl& impl, Invocation& call);
 
 // The families' bodies.
 void run_event_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_app_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_window_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_webview_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_path_command(Application::Impl& impl, std::string_view command, Invocation& call);
 
 // "<full name> is not supported by this shell"
 std::string not_supported(const Invocation& call);

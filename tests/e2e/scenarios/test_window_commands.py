@@ -57,11 +57,12 @@ def settled(read, expected, timeout=5.0):
 class Program:
     """The program on the driver page in window main, and its windows."""
 
-    def __init__(self, test):
+    def __init__(self, test, env=None):
+        """env: variables added to the program's environment."""
         self.test = test
         self.mock = Mock()
         self.mock.reset()
-        self.shell = Shell(driver("main"), env={"TIRSA_SHARED_SIGNIN": "0"}, name="windows")
+        self.shell = Shell(driver("main"), env={"TIRSA_SHARED_SIGNIN": "0", **(env or {})}, name="windows")
         self.shell.start()
         test.addCleanup(self.shell.terminate)
         self.main_page = self.page_report("main")

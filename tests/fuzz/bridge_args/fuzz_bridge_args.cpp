@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed.is_discarded()) return 0;
     payload = std::move(parsed);
   }
-  for (const char* key : {"text", "lang", "rate", "total", "width", ""}) {
+  for (const char* key : {"text", "lang", "rate", "total", "width", "paths", ""}) {
     check(bridge::read_string(payload, "fuzz", key));
     check(bridge::read_optional_string(payload, "fuzz", key));
     check(bridge::read_f32(payload, "fuzz", key));
@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(bridge::read_optional_f64(payload, "fuzz", key));
     check(bridge::read_u64(payload, "fuzz", key));
     check(bridge::read_optional_u64(payload, "fuzz", key));
+    check(bridge::read_string_list(payload, "fuzz", key));
   }
   if (const auto* json = std::get_if<nlohmann::json>(&payload)) {
     (void)bridge::describe_json_value(*json);

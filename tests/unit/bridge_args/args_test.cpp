@@ -146,4 +146,33 @@ TEST(ReadU64, RangeAndType) {
   }
 }
 
+TEST(ReadStringList, ArrayOfStrings) {
+  using List = std::vector<std::string>;
+  const std::pair<const char*, List> good[] = {
+      {R"({"paths":[]})", {}},
+      {R"({"paths":["a","",".."]})", {"a", "", ".."}},
+      {R"({"paths":["\u00e9"]})", {"\u00e9"}},
+  };
+  for (const auto& [text, want] : good) {
+    const auto read = bridge::read_string_list(object(text), "plugin:path|join", "paths");
+    ASSERT_TRUE(std::holds_alternative<List>(read)) << error_of(read);
+    EXPECT_EQ(std::get<List>(read), want) << text;
+  }
+
+  const std::string prefix = "invalid args `paths` for command `plugin:path|join`: ";
+  const std::pair<Payload, std::string> errors[] = {
+      {object("{}"), "command plugin:path|join missing required key paths"},
+      {object(R"({"paths":null})"), "invalid type: null, expected a sequence of strings"},
+      {object(R"({"paths":"a/b"})"), "invalid type: string \"a/b\", expected a sequence of strings"},
+      {object(R"({"paths":{"0":"a"}})"), "invalid type: map, expected a sequence of strings"},
+      {object(R"({"paths":["a",1]})"), "invalid type: integer `1`, expected a string"},
+      {object(R"({"paths":["a",null]})"), "invalid type: null, expected a string"},
+      {object(R"({"paths":[["a"]]})"), "invalid type: sequence, expected a string"},
+      {bytes(), "command plugin:path|join expected a value for key paths but the IPC call used a bytes payload"},
+  };
+  for (const auto& [payload, reason] : errors) {
+    EXPECT_EQ(error_of(bridge::read_string_list(payload, "plugin:path|join", "paths")), prefix + reason);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+#include "shell/core_call.h"
+
+namespace shell {
+
+void answer_json(Invocation& call, const nlohmann::json& value) {
+  call.reply.resolve(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::string not_available(const Invocation& call) { return call.command + ": not available on this platform"; }
+
+std::shared_ptr<detail::WindowCore> target_window(Application::Impl& impl, Invocation& call) {
+  auto label = argument(call, bridge::read_optional_string(call.payload, call.command, "label"));
+  if (!label) return nullptr;
+  const std::string& wanted = label->value_or(call.window.label());
+  auto core = impl.windows.find(wanted);
+  if (!core || !core->window) {
+    call.reply.reject(call.command + ": no open window has the label `" + wanted + "`");
+    return nullptr;
+  }
+  return core;
+}
+
+}  // namespace shell

@@ -1,0 +1,69 @@
+// plugin:path|join {paths}, normalize {path}, resolve {paths}, dirname {path},
+// basename {path, ext?}, extname {path}, is_absolute {path},
+// resolve_directory {directory, path?}.
+#include <algorithm>
+
+#include <glib.h>
+
+#include "shell/base_directories.h"
+#include "shell/core_call.h"
+#include "shell/core_commands.h"
+#include "shell/path_rules.h"
+
+namespace shell {
+namespace {
+
+std::string current_directory() {
+  gchar* cwd = g_get_current_dir();
+  std::string text(cwd);
+  g_free(cwd);
+  return text;
+}
+
+void resolve_directory(Application::Impl& impl, Invocation& call) {
+  auto name = argument(call, bridge::read_string(call.payload, call.command, "directory"));
+  if (!name) return;
+  auto relative = argument(call, bridge::read_optional_string(call.payload, call.command, "path"));
+  if (!relative) return;
+  auto base = base_directory(*name, impl.context.identity.identifier);
+  if (auto* error = std::get_if<DirectoryError>(&base)) {
+    call.reply.reject(call.command + ": " + error->text);
+    return;
+  }
+  const std::string below = relative->value_or("");
+  auto inside = path::below(std::get<std::string>(base), below);
+  if (!inside) {
+    call.reply.reject(call.command + ": the path `" + below + "` leaves the " + *name + " directory");
+    return;
+  }
+  answer_json(call, *inside);
+}
+
+}  // namespace
+
+void run_path_command(Application::Impl& impl, std::string_view command, Invocation& call) {
+  constexpr std::string_view kNames[] = {"join",     "normalize", "resolve",     "dirname",
+                                         "basename", "extname",   "is_absolute", "resolve_directory"};
+  if (std::find(std::begin(kNames), std::end(kNames), command) == std::end(kNames)) {
+    return call.reply.reject(not_supported(call));
+  }
+  if (command == "resolve_directory") return resolve_directory(impl, call);
+  if (command == "join" || command == "resolve") {
+    auto parts = argument(call, bridge::read_string_list(call.payload, call.command, "paths"));
+    if (!parts) return;
+    return answer_json(call, command == "join" ? path::join(*parts) : path::resolve(*parts, current_directory()));
+  }
+  auto text = argument(call, bridge::read_string(call.payload, call.command, "path"));
+  if (!text) return;
+  if (command == "normalize") return answer_json(call, path::normalize(*text));
+  if (command == "dirname") return answer_json(call, path::dirname(*text));
+  if (command == "extname") return answer_json(call, path::extname(*text));
+  if (command == "basename") {
+    auto ext = argument(call, bridge::read_optional_string(call.payload, call.command, "ext"));
+    if (!ext) return;
+    return answer_json(call, path::basename(*text, *ext));
+  }
+  answer_json(call, path::is_absolute(*text));
+}
+
+}  // namespace shell
