@@ -8,6 +8,7 @@
 
 #include "shell/application.h"
 #include "shell/event_hub.h"
+#include "shell/resource_table.h"
 #include "shell/task_pool.h"
 #include "shell/window_builder.h"
 #include "shell/window_registry.h"
@@ -39,6 +40,7 @@ struct Application::Impl final : detail::WindowListener {
 
   detail::WindowRegistry windows;  // main thread
   detail::EventHub events;         // main thread
+  detail::ResourceTable resources; // main thread
   TaskPool workers;
   TaskPool blocking;
 };

@@ -1,0 +1,64 @@
+// Helpers for the bodies of core commands: argument reads and lookups that end the
+// call with the page's error text. A body runs inside answer_call, which turns a
+// CallFailure into the call's rejection.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "bridge/args.h"
+#include "shell/application_impl.h"
+#include "shell/invocation.h"
+#include "shell/resource_table.h"
+
+namespace shell {
+
+struct CallFailure {
+  std::string text;  // as the page receives it
+};
+
+// "<command>: <reason>"
+[[noreturn]] inline void fail(const Invocation& call, std::string_view reason) {
+  throw CallFailure{call.command + ": " + std::string(reason)};
+}
+
+// The value read, or the reader's "invalid args" text.
+template <class T>
+T arg(bridge::ArgResult<T> read) {
+  if (auto* error = std::get_if<bridge::ArgError>(&read)) throw CallFailure{std::move(error->text)};
+  return std::move(std::get<T>(read));
+}
+
+// Runs body(); a CallFailure it throws rejects the call.
+template <class F>
+void answer_call(Invocation& call, F&& body) {
+  try {
+    std::forward<F>(body)();
+  } catch (CallFailure& failure) {
+    call.reply.reject(std::move(failure.text));
+  }
+}
+
+// The calling window, while it is open.
+inline std::shared_ptr<detail::WindowCore> calling_core(Application::Impl& impl, const Invocation& call) {
+  auto core = impl.windows.find(call.window.label());
+  if (!core || !core->webview) fail(call, "the calling window is gone");
+  return core;
+}
+
+// The resource of type T that the id under `key` names in the calling document;
+// what: how the page's error names T ("an image").
+template <class T>
+std::shared_ptr<T> held(Application::Impl& impl, const Invocation& call, const detail::WindowCore& core,
+                        std::string_view key, std::string_view what) {
+  const uint64_t id = arg(bridge::read_u64(call.payload, call.command, key));
+  auto resource = impl.resources.find(core, id);
+  if (!resource) fail(call, "no resource with id " + std::to_string(id));
+  auto typed = std::dynamic_pointer_cast<T>(resource);
+  if (!typed) fail(call, "resource " + std::to_string(id) + " is not " + std::string(what));
+  return typed;
+}
+
+}  // namespace shell
