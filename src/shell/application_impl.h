@@ -8,6 +8,7 @@
 
 #include "shell/application.h"
 #include "shell/event_hub.h"
+#include "shell/menu.h"
 #include "shell/resource_table.h"
 #include "shell/task_pool.h"
 #include "shell/window_builder.h"
@@ -15,7 +16,7 @@
 
 namespace shell {
 
-struct Application::Impl final : detail::WindowListener {
+struct Application::Impl final : detail::WindowListener, MenuListener {
   Impl(ShellContext context, std::string key, std::shared_ptr<MainQueue> main);
   ~Impl();
 
@@ -27,6 +28,7 @@ struct Application::Impl final : detail::WindowListener {
                     WebKitScriptMessageReply* reply) override;
   void page_committed(detail::WindowCore& core) override;
   void window_destroyed(detail::WindowCore& core) override;
+  void menu_activated(const MenuNode& node, GtkWindow* window) override;  // menu_commands.cpp
 
   Application* app = nullptr;
   const ShellContext context;

@@ -29,6 +29,7 @@ void run_core_command(Application::Impl& impl, Invocation& call) {
   if (family == "app") return run_app_command(impl, command, call);
   if (family == "resources") return run_resources_command(impl, command, call);
   if (family == "image") return run_image_command(impl, command, call);
+  if (family == "menu") return run_menu_command(impl, command, call);
   call.reply.reject(not_supported(call));
 }
 

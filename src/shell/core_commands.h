@@ -20,6 +20,7 @@ void run_event_command(Application::Impl& impl, std::string_view command, Invoca
 void run_app_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_resources_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_image_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_menu_command(Application::Impl& impl, std::string_view command, Invocation& call);
 
 // "<full name> is not supported by this shell"
 std::string not_supported(const Invocation& call);
