@@ -162,20 +162,72 @@ ArgResult<std::optional<uint64_t>> read_optional_u64(const Payload& p, std::stri
   return read_optional<uint64_t>(p, c, k, to_u64);
 }
 
+// Converters of the readers added after the first ones.
 namespace {
 
-Converted<std::vector<std::string>> to_string_list(const json& value) {
-  if (!value.is_array()) return invalid_type(value, "a sequence of strings");
-  std::vector<std::string> out;
+Converted<bool> to_bool(const json& value) {
+  if (!value.is_boolean()) return invalid_type(value, "a boolean");
+  return value.get<bool>();
+}
+
+template <class T>
+Converted<std::vector<T>> to_array(const json& value, std::string_view expected,
+                                   Converted<T> (*element)(const json&)) {
+  if (!value.is_array()) return invalid_type(value, expected);
+  std::vector<T> out;
   out.reserve(value.size());
-  for (const json& element : value) {
-    if (!element.is_string()) return invalid_type(element, "a string");
-    out.push_back(element.get<std::string>());
+  for (const json& item : value) {
+    auto converted = element(item);
+    if (auto* reason = std::get_if<Reason>(&converted)) return std::move(*reason);
+    out.push_back(std::get<T>(converted));
   }
   return out;
 }
 
+Converted<uint8_t> to_byte(const json& value) {
+  if (!value.is_number_integer()) return invalid_type(value, "u8");
+  if (value.is_number_unsigned() && value.get<uint64_t>() <= 255) return static_cast<uint8_t>(value.get<uint64_t>());
+  return Reason{"invalid value: " + describe_json_value(value) + ", expected u8"};
+}
+
+Converted<std::vector<uint8_t>> to_bytes(const json& value) {
+  return to_array<uint8_t>(value, "a sequence of u8", to_byte);
+}
+
+Converted<std::vector<uint64_t>> to_u64s(const json& value) {
+  return to_array<uint64_t>(value, "a sequence of u64", to_u64);
+}
+
+Converted<std::vector<std::string>> to_string_list(const json& value) {
+  return to_array<std::string>(value, "a sequence of strings", to_string);
+}
+
+Converted<json> to_object(const json& value) {
+  if (!value.is_object()) return invalid_type(value, "a map");
+  return value;
+}
+
 }  // namespace
+
+ArgResult<bool> read_bool(const Payload& p, std::string_view c, std::string_view k) {
+  return read_required<bool>(p, c, k, to_bool);
+}
+ArgResult<std::optional<bool>> read_optional_bool(const Payload& p, std::string_view c,
+                                                  std::string_view k) {
+  return read_optional<bool>(p, c, k, to_bool);
+}
+ArgResult<std::vector<uint8_t>> read_byte_array(const Payload& p, std::string_view c,
+                                                std::string_view k) {
+  return read_required<std::vector<uint8_t>>(p, c, k, to_bytes);
+}
+ArgResult<std::vector<uint64_t>> read_u64_array(const Payload& p, std::string_view c,
+                                                std::string_view k) {
+  return read_required<std::vector<uint64_t>>(p, c, k, to_u64s);
+}
+ArgResult<std::optional<json>> read_optional_object(const Payload& p, std::string_view c,
+                                                    std::string_view k) {
+  return read_optional<json>(p, c, k, to_object);
+}
 
 ArgResult<std::vector<std::string>> read_string_list(const Payload& p, std::string_view c,
                                                      std::string_view k) {

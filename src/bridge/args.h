@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,5 +58,19 @@ ArgResult<std::optional<uint64_t>> read_optional_u64(const Payload& payload,
 // A JSON array of strings; an element of another type is an invalid type.
 ArgResult<std::vector<std::string>> read_string_list(const Payload& payload, std::string_view command,
                                                      std::string_view key);
+// true or false.
+ArgResult<bool> read_bool(const Payload& payload, std::string_view command, std::string_view key);
+ArgResult<std::optional<bool>> read_optional_bool(const Payload& payload, std::string_view command,
+                                                  std::string_view key);
+// A sequence of integers from 0 to 255, as bytes.
+ArgResult<std::vector<uint8_t>> read_byte_array(const Payload& payload, std::string_view command,
+                                                std::string_view key);
+// A sequence of integers from 0 to 2^64-1.
+ArgResult<std::vector<uint64_t>> read_u64_array(const Payload& payload, std::string_view command,
+                                                std::string_view key);
+// A map, as it is (its keys are read with the readers above, on a Payload of it).
+ArgResult<std::optional<nlohmann::json>> read_optional_object(const Payload& payload,
+                                                              std::string_view command,
+                                                              std::string_view key);
 
 }  // namespace bridge

@@ -54,10 +54,14 @@ std::variant<WindowRef, std::string> Application::Impl::build(const WindowSettin
   return WindowRef(core, main);
 }
 
-void Application::Impl::page_committed(detail::WindowCore& core) { events.forget(core); }
+void Application::Impl::page_committed(detail::WindowCore& core) {
+  events.forget(core);
+  resources.forget(core);
+}
 
 void Application::Impl::window_destroyed(detail::WindowCore& core) {
   events.forget(core);
+  resources.forget(core);
   windows.remove(core);
   if (windows.empty()) end_loop(0);
 }

@@ -8,13 +8,15 @@
 
 #include "shell/application.h"
 #include "shell/event_hub.h"
+#include "shell/menu.h"
+#include "shell/resource_table.h"
 #include "shell/task_pool.h"
 #include "shell/window_builder.h"
 #include "shell/window_registry.h"
 
 namespace shell {
 
-struct Application::Impl final : detail::WindowListener {
+struct Application::Impl final : detail::WindowListener, MenuListener {
   Impl(ShellContext context, std::string key, std::shared_ptr<MainQueue> main);
   ~Impl();
 
@@ -26,6 +28,7 @@ struct Application::Impl final : detail::WindowListener {
                     WebKitScriptMessageReply* reply) override;
   void page_committed(detail::WindowCore& core) override;
   void window_destroyed(detail::WindowCore& core) override;
+  void menu_activated(const MenuNode& node, GtkWindow* window) override;  // menu_commands.cpp
 
   Application* app = nullptr;
   const ShellContext context;
@@ -39,6 +42,7 @@ struct Application::Impl final : detail::WindowListener {
 
   detail::WindowRegistry windows;  // main thread
   detail::EventHub events;         // main thread
+  detail::ResourceTable resources; // main thread
   TaskPool workers;
   TaskPool blocking;
 };

@@ -1,16 +1,24 @@
 // What the core command families share: reading arguments, answering with JSON,
-// the window a call acts on.
+// the window a call acts on, and the resources a page holds.
+//
+// Two ways to end a call with the page's error text: argument() and
+// target_window() reject the call themselves and answer nullopt/null; inside
+// answer_call, fail(), arg() and held() throw a CallFailure that becomes the call's
+// rejection.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "bridge/args.h"
 #include "shell/application_impl.h"
 #include "shell/invocation.h"
+#include "shell/resource_table.h"
 
 namespace shell {
 
@@ -33,5 +41,51 @@ std::string not_available(const Invocation& call);
 // The open window named by the optional `label` argument, else the caller's; null
 // after rejecting the call ("<full name>: no open window has the label `x`").
 std::shared_ptr<detail::WindowCore> target_window(Application::Impl& impl, Invocation& call);
+
+struct CallFailure {
+  std::string text;  // as the page receives it
+};
+
+// "<command>: <reason>"
+[[noreturn]] inline void fail(const Invocation& call, std::string_view reason) {
+  throw CallFailure{call.command + ": " + std::string(reason)};
+}
+
+// The value read, or the reader's "invalid args" text.
+template <class T>
+T arg(bridge::ArgResult<T> read) {
+  if (auto* error = std::get_if<bridge::ArgError>(&read)) throw CallFailure{std::move(error->text)};
+  return std::move(std::get<T>(read));
+}
+
+// Runs body(); a CallFailure it throws rejects the call.
+template <class F>
+void answer_call(Invocation& call, F&& body) {
+  try {
+    std::forward<F>(body)();
+  } catch (CallFailure& failure) {
+    call.reply.reject(std::move(failure.text));
+  }
+}
+
+// The calling window, while it is open.
+inline std::shared_ptr<detail::WindowCore> calling_core(Application::Impl& impl, const Invocation& call) {
+  auto core = impl.windows.find(call.window.label());
+  if (!core || !core->webview) fail(call, "the calling window is gone");
+  return core;
+}
+
+// The resource of type T that the id under `key` names in the calling document;
+// what: how the page's error names T ("an image").
+template <class T>
+std::shared_ptr<T> held(Application::Impl& impl, const Invocation& call, const detail::WindowCore& core,
+                        std::string_view key, std::string_view what) {
+  const uint64_t id = arg(bridge::read_u64(call.payload, call.command, key));
+  auto resource = impl.resources.find(core, id);
+  if (!resource) fail(call, "no resource with id " + std::to_string(id));
+  auto typed = std::dynamic_pointer_cast<T>(resource);
+  if (!typed) fail(call, "resource " + std::to_string(id) + " is not " + std::string(what));
+  return typed;
+}
 
 }  // namespace shell

@@ -30,6 +30,9 @@ void run_core_command(Application::Impl& impl, Invocation& call) {
   if (family == "window") return run_window_command(impl, command, call);
   if (family == "webview") return run_webview_command(impl, command, call);
   if (family == "path") return run_path_command(impl, command, call);
+  if (family == "resources") return run_resources_command(impl, command, call);
+  if (family == "image") return run_image_command(impl, command, call);
+  if (family == "menu") return run_menu_command(impl, command, call);
   call.reply.reject(not_supported(call));
 }
 

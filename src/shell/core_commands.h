@@ -21,6 +21,9 @@ void run_app_command(Application::Impl& impl, std::string_view command, Invocati
 void run_window_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_webview_command(Application::Impl& impl, std::string_view command, Invocation& call);
 void run_path_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_resources_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_image_command(Application::Impl& impl, std::string_view command, Invocation& call);
+void run_menu_command(Application::Impl& impl, std::string_view command, Invocation& call);
 
 // "<full name> is not supported by this shell"
 std::string not_supported(const Invocation& call);

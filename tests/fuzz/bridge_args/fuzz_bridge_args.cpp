@@ -37,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(bridge::read_u64(payload, "fuzz", key));
     check(bridge::read_optional_u64(payload, "fuzz", key));
     check(bridge::read_string_list(payload, "fuzz", key));
+    check(bridge::read_bool(payload, "fuzz", key));
+    check(bridge::read_optional_bool(payload, "fuzz", key));
+    check(bridge::read_byte_array(payload, "fuzz", key));
+    check(bridge::read_u64_array(payload, "fuzz", key));
+    check(bridge::read_optional_object(payload, "fuzz", key));
   }
   if (const auto* json = std::get_if<nlohmann::json>(&payload)) {
     (void)bridge::describe_json_value(*json);

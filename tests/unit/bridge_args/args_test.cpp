@@ -175,4 +175,51 @@ TEST(ReadStringList, ArrayOfStrings) {
   }
 }
 
+TEST(ReadBool, OnlyTrueAndFalse) {
+  EXPECT_TRUE(std::get<bool>(bridge::read_bool(object(R"({"on":true})"), "c", "on")));
+  EXPECT_FALSE(*std::get<std::optional<bool>>(bridge::read_optional_bool(object(R"({"on":false})"), "c", "on")));
+  EXPECT_FALSE(std::get<std::optional<bool>>(bridge::read_optional_bool(object(R"({"on":null})"), "c", "on")));
+  const std::pair<const char*, const char*> errors[] = {
+      {R"({"on":1})", "invalid args `on` for command `c`: invalid type: integer `1`, expected a boolean"},
+      {R"({"on":"true"})", "invalid args `on` for command `c`: invalid type: string \"true\", expected a boolean"},
+      {R"({"on":null})", "invalid args `on` for command `c`: invalid type: null, expected a boolean"},
+  };
+  for (const auto& [text, want] : errors) EXPECT_EQ(error_of(bridge::read_bool(object(text), "c", "on")), want);
+}
+
+TEST(ReadArrays, BytesAndIds) {
+  EXPECT_EQ(std::get<std::vector<uint8_t>>(bridge::read_byte_array(object(R"({"b":[0,7,255]})"), "c", "b")),
+            (std::vector<uint8_t>{0, 7, 255}));
+  EXPECT_TRUE(std::get<std::vector<uint8_t>>(bridge::read_byte_array(object(R"({"b":[]})"), "c", "b")).empty());
+  EXPECT_EQ(std::get<std::vector<uint64_t>>(bridge::read_u64_array(object(R"({"i":[1,18446744073709551615]})"),
+                                                                   "c", "i")),
+            (std::vector<uint64_t>{1, std::numeric_limits<uint64_t>::max()}));
+  const std::pair<const char*, const char*> byte_errors[] = {
+      {R"({"b":[1,256]})", "invalid args `b` for command `c`: invalid value: integer `256`, expected u8"},
+      {R"({"b":[-1]})", "invalid args `b` for command `c`: invalid value: integer `-1`, expected u8"},
+      {R"({"b":[1.5]})", "invalid args `b` for command `c`: invalid type: floating point `1.5`, expected u8"},
+      {R"({"b":["1"]})", "invalid args `b` for command `c`: invalid type: string \"1\", expected u8"},
+      {R"({"b":[[1]]})", "invalid args `b` for command `c`: invalid type: sequence, expected u8"},
+      {R"({"b":"AAEC"})", "invalid args `b` for command `c`: invalid type: string \"AAEC\", expected a sequence of u8"},
+      {R"({"b":{"0":1}})", "invalid args `b` for command `c`: invalid type: map, expected a sequence of u8"},
+  };
+  for (const auto& [text, want] : byte_errors) {
+    EXPECT_EQ(error_of(bridge::read_byte_array(object(text), "c", "b")), want);
+  }
+  EXPECT_EQ(error_of(bridge::read_u64_array(object(R"({"i":[1,-2]})"), "c", "i")),
+            "invalid args `i` for command `c`: invalid value: integer `-2`, expected u64");
+  EXPECT_EQ(error_of(bridge::read_byte_array(bytes(), "c", "b")),
+            "invalid args `b` for command `c`: command c expected a value for key b but the IPC call used a bytes "
+            "payload");
+}
+
+TEST(ReadOptionalObject, MapOrNothing) {
+  auto given = bridge::read_optional_object(object(R"({"at":{"x":1}})"), "c", "at");
+  ASSERT_TRUE(std::get<std::optional<json>>(given).has_value());
+  EXPECT_EQ(*std::get<std::optional<json>>(given), json::parse(R"({"x":1})"));
+  EXPECT_FALSE(std::get<std::optional<json>>(bridge::read_optional_object(object("{}"), "c", "at")).has_value());
+  EXPECT_EQ(error_of(bridge::read_optional_object(object(R"({"at":[1,2]})"), "c", "at")),
+            "invalid args `at` for command `c`: invalid type: sequence, expected a map");
+}
+
 }  // namespace

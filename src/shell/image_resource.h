@@ -1,0 +1,16 @@
+// An image as a page holds it.
+#pragma once
+
+#include <memory>
+
+#include "shell/image.h"
+#include "shell/resource_table.h"
+
+namespace shell {
+
+struct ImageResource : detail::Resource {
+  explicit ImageResource(Image i) : image(std::make_shared<const Image>(std::move(i))) {}
+  std::shared_ptr<const Image> image;  // never changed: workers may read it
+};
+
+}  // namespace shell
