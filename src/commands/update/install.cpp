@@ -1,7 +1,7 @@
 #include "commands/update/update_commands.h"
 
-#include <cerrno>
 #include <filesystem>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +24,24 @@ std::optional<uint64_t> file_length(int fd) {
   struct stat st{};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
+}
+
+// The file to start: on the first install of a download, the slot's file sealed
+// (the slot then names the sealed file and takes no more chunks); afterwards the
+// sealed file itself.
+std::variant<std::filesystem::path, CommandError> sealed_for_start(DownloadSlot& slot, InstallStage stage, int fd,
+                                                                   const std::filesystem::path& path) {
+  if (stage != InstallStage::none) return path;
+  auto sealed = seal_installer(fd, path);
+  if (auto* error = std::get_if<CommandError>(&sealed)) return *error;
+  if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
+        s.file = std::get<std::filesystem::path>(sealed);
+        s.install = InstallStage::sealed;
+        return std::nullopt;
+      })) {
+    return *failure;
+  }
+  return sealed;
 }
 
 }  // namespace
@@ -57,25 +75,15 @@ Outcome update_install(shell::Invocation& call) {
                                       config::installer_publisher_key())) {
     return *failure;
   }
-  if (stage == InstallStage::none) {
-    auto sealed = seal_installer(file.get(), path);
-    if (auto* error = std::get_if<CommandError>(&sealed)) return *error;
-    path = std::get<std::filesystem::path>(sealed);
-    if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
-          s.file = path;
-          s.install = InstallStage::sealed;
-          return std::nullopt;
-        })) {
-      return *failure;
-    }
-  }
+  auto sealed = sealed_for_start(slot, stage, file.get(), path);
+  if (auto* error = std::get_if<CommandError>(&sealed)) return *error;
+  path = std::get<std::filesystem::path>(sealed);
   if (auto failure = start_installer(path, installer_command(path))) return *failure;
-  if (auto failure = with_slot(slot, [](DownloadSlot& s) -> std::optional<CommandError> {
-        s.install = InstallStage::started;
-        return std::nullopt;
-      })) {
-    return *failure;
-  }
+  // The installer runs now, whatever becomes of the slot: the exit follows all the same.
+  with_slot(slot, [](DownloadSlot& s) -> std::optional<CommandError> {
+    s.install = InstallStage::started;
+    return std::nullopt;
+  });
   schedule_exit_after_install(*call.app);
   return path_text(path);
 }

@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "commands/update/signing_key.h"
 #include "signin/unique_fd.h"
 #include "update_test_dir.h"
 
@@ -132,6 +134,66 @@ TEST_F(InstallerSignature, EverythingElseRefused) {
   EXPECT_EQ(verdict(-1, good, key), "installer not verified: Bad file descriptor (os error 9)");
   update_test::write_file(file, installer + "!");
   EXPECT_EQ(verdict(file, good, key), "installer not verified: bad signature");
+}
+
+std::vector<unsigned char> public_der(EVP_PKEY* key) {
+  const int n = i2d_PUBKEY(key, nullptr);
+  std::vector<unsigned char> der(static_cast<std::size_t>(n));
+  unsigned char* cursor = der.data();
+  i2d_PUBKEY(key, &cursor);
+  return der;
+}
+
+// Why read_signing_key refuses a key, or "usable".
+std::string key_problem(const std::string& text) {
+  auto read = commands::read_signing_key(text);
+  const auto* problem = std::get_if<commands::KeyProblem>(&read);
+  return problem ? problem->why : "usable";
+}
+
+// The DER signature with a needless 0x00 before r: the same numbers, not DER.
+std::string padded_signature(const std::string& signature_base64) {
+  std::vector<unsigned char> der(signature_base64.size());
+  const int n = EVP_DecodeBlock(der.data(), reinterpret_cast<const unsigned char*>(signature_base64.data()),
+                                static_cast<int>(signature_base64.size()));
+  der.resize(static_cast<std::size_t>(n) - (signature_base64.size() - signature_base64.find_last_not_of('=') - 1));
+  // 30 L 02 Lr r...: one byte more in the sequence and in r.
+  std::vector<unsigned char> padded = {0x30, static_cast<unsigned char>(der[1] + 1), 0x02,
+                                       static_cast<unsigned char>(der[3] + 1), 0x00};
+  padded.insert(padded.end(), der.begin() + 4, der.end());
+  return base64(padded);
+}
+
+TEST_F(InstallerSignature, KeyFormsReadLikeTheKeysTheyAre) {
+  const TestKey publisher = ec_key();
+  // The same key with its point compressed.
+  const Key compressed(EVP_PKEY_dup(publisher.key.get()));
+  ASSERT_EQ(EVP_PKEY_set_utf8_string_param(compressed.get(), OSSL_PKEY_PARAM_EC_POINT_CONVERSION_FORMAT,
+                                           "compressed"), 1);
+  const std::vector<unsigned char> compressed_der = public_der(compressed.get());
+  ASSERT_EQ(compressed_der.size(), 59u);
+  EXPECT_EQ(verdict(file, publisher.sign(installer), base64(compressed_der)), "verified");
+
+  std::vector<unsigned char> off_curve = public_der(publisher.key.get());
+  off_curve.back() ^= 0x01;
+  const TestKey p384{Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-384"))};
+  const TestKey ed25519{Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"))};
+  const std::pair<std::string, std::string> cases[] = {
+      {base64(off_curve), "an EC point that is not on the curve P-256"},
+      {p384.public_base64(), "an EC key on a curve other than P-256"},
+      {ed25519.public_base64(), "neither an EC nor an RSA public key"},
+      {"bm90IGEga2V5", "not one DER SubjectPublicKeyInfo"},
+      {"\"", "not base64 (or PEM) text"},
+      {rsa_key().public_base64(), "usable"},
+  };
+  for (const auto& [key, why] : cases) EXPECT_EQ(key_problem(key), why) << key;
+}
+
+TEST_F(InstallerSignature, AnEcdsaSignatureMustBeDer) {
+  const TestKey publisher = ec_key();
+  const std::string good = publisher.sign(installer);
+  EXPECT_EQ(verdict(file, good, publisher.public_base64()), "verified");
+  EXPECT_EQ(verdict(file, padded_signature(good), publisher.public_base64()), "installer not verified: bad signature");
 }
 
 }  // namespace
