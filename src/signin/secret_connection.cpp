@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <system_error>
+
 #include "signin/prompting_service.h"
 
 namespace signin {
@@ -81,7 +83,11 @@ StoreFailure SecretConnection::failure(std::string_view what, GError* error) con
 
 std::variant<SecretConnection, StoreFailure> SecretConnection::open(std::chrono::milliseconds limit) {
   SecretConnection c;
-  c.deadline_ = std::make_unique<OperationDeadline>(limit);
+  try {
+    c.deadline_ = std::make_unique<OperationDeadline>(limit);
+  } catch (const std::system_error& error) {
+    return StoreFailure{std::string("secret service: cannot start the deadline: ") + error.what()};
+  }
 
   GError* error = nullptr;
   GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, c.cancellable(), &error));
