@@ -10,9 +10,9 @@ namespace shell {
 
 inline constexpr std::string_view kCorePrefix = "plugin:";
 
-// Answers the call on the main thread: the event and app families run here; every
-// other command of a registered family is answered "<name> is not supported by this
-// shell"; an unknown family "plugin <family> not found".
+// Answers the call on the main thread through its family's body; a name the family
+// does not serve is answered "<name> is not supported by this shell", an unknown
+// family "plugin <family> not found".
 void run_core_command(Application::Impl& impl, Invocation& call);
 
 // The families' bodies.

@@ -33,6 +33,7 @@ std::string rgba_json(const Image& image) {
 // Answers the call with the new image's id in the calling document.
 void hold(Application::Impl& impl, detail::WindowCore& core, Invocation& call, ImageResult made) {
   if (auto* error = std::get_if<ImageError>(&made)) fail(call, error->text);
+  need_room(impl, call, core, std::get<Image>(made).rgba.size());
   auto id = impl.resources.add(core, std::make_shared<ImageResource>(std::move(std::get<Image>(made))));
   call.reply.resolve(std::to_string(id));
 }
@@ -50,6 +51,9 @@ void hold_later(Application::Impl& impl, Invocation& call, std::function<ImageRe
       if (auto* error = std::get_if<ImageError>(made.get())) return reply->reject(name + ": " + error->text);
       if (!core->webview || !impl.resources.current(*core, document)) {
         return reply->reject(name + ": the page that asked has gone away");
+      }
+      if (!impl.resources.has_room(*core, std::get<Image>(*made).rgba.size())) {
+        return reply->reject(name + ": " + std::string(kNoRoomText));
       }
       auto id = impl.resources.add(*core, std::make_shared<ImageResource>(std::move(std::get<Image>(*made))));
       reply->resolve(std::to_string(id));

@@ -265,8 +265,10 @@ void set_window_menu(MenuListener& listener, WindowCore& core, MenuNode& menu) {
 }
 
 void MenuCall::run(std::string_view command) {
-  if (command == "new") return create();
-  if (command == "create_default") return create_default();
+  if (command == "new" || command == "create_default") {
+    need_room(impl_, call_, *core_, 0);
+    return command == "new" ? create() : create_default();
+  }
   if (command == "append" || command == "prepend" || command == "insert") {
     auto into = container();
     std::size_t position = command == "append" ? into->items.size() : 0;
