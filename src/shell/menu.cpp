@@ -139,6 +139,12 @@ std::size_t MenuNode::height() const {
   return below + 1;
 }
 
+const MenuNode& MenuNode::top() const {
+  const MenuNode* n = this;
+  while (n->parent_) n = n->parent_;
+  return *n;
+}
+
 std::shared_ptr<MenuNode> MenuNode::find(std::string_view wanted) const {
   for (const auto& item : items_) {
     if (item->id == wanted) return item;
@@ -173,7 +179,12 @@ void MenuNode::set_icon(std::shared_ptr<const Image> image) {
 }
 
 void MenuNode::insert(std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& added) {
-  for (const auto& item : added) item->parent_ = this;
+  std::size_t count = 0;
+  for (const auto& item : added) {
+    item->parent_ = this;
+    count += item->count_;
+  }
+  for (MenuNode* n = this; n; n = n->parent_) n->count_ += count;
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(position, items_.size())), added.begin(),
                 added.end());
   refill();
@@ -183,6 +194,7 @@ std::shared_ptr<MenuNode> MenuNode::remove_at(std::size_t position) {
   if (position >= items_.size()) return nullptr;
   auto removed = items_[position];
   removed->parent_ = nullptr;
+  for (MenuNode* n = this; n; n = n->parent_) n->count_ -= removed->count_;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
   refill();
   return removed;

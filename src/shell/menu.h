@@ -29,6 +29,8 @@ std::optional<MenuKind> menu_kind_named(std::string_view name);
 constexpr bool menu_kind_holds_items(MenuKind k) { return k == MenuKind::Menu || k == MenuKind::Submenu; }
 constexpr bool menu_kind_has_text(MenuKind k) { return k != MenuKind::Menu && k != MenuKind::Separator; }
 inline constexpr std::size_t kMaxMenuDepth = 16;
+// Nodes in one tree, its top included: every one is a widget to make when it is shown.
+inline constexpr std::size_t kMaxMenuNodes = 1000;
 std::optional<MenuAction> menu_action_named(std::string_view name);  // "copy", "select_all", ...
 std::string_view menu_action_text(MenuAction action);                 // "Copy", "Select All", ...
 std::optional<Accelerator> menu_action_accelerator(MenuAction action);
@@ -65,6 +67,8 @@ struct MenuNode : detail::Resource, std::enable_shared_from_this<MenuNode> {
   bool within(const MenuNode& other) const;
   std::size_t depth() const;   // levels from the top menu down to this one, itself included
   std::size_t height() const;  // levels from this one down to its deepest item, itself included
+  std::size_t count() const { return count_; }  // this node and every one inside it
+  const MenuNode& top() const;
   // The first node with the id inside this one (depth first), or nullptr.
   std::shared_ptr<MenuNode> find(std::string_view wanted) const;
 
@@ -105,6 +109,7 @@ struct MenuNode : detail::Resource, std::enable_shared_from_this<MenuNode> {
 
   std::vector<std::shared_ptr<MenuNode>> items_;
   MenuNode* parent_ = nullptr;       // cleared when the parent goes or lets go
+  std::size_t count_ = 1;
   std::vector<GtkWidget*> widgets_;  // the menu items showing this node
   std::vector<Shown> shells_;        // the menus and bars listing its items
 };

@@ -97,8 +97,9 @@ class MenuCall {
 
 Nodes MenuCall::items_for(const MenuNode* into) {
   Nodes nodes;
-  // A new menu is a level of its own.
+  // A new menu is a level and a node of its own.
   const std::size_t depth = into ? into->depth() : 1;
+  std::size_t count = into ? into->top().count() : 1;
   for (uint64_t id : read(bridge::read_u64_array, "items")) {
     auto found = std::dynamic_pointer_cast<MenuNode>(impl_.resources.find(*core_, id));
     const std::string n = std::to_string(id);
@@ -110,6 +111,8 @@ Nodes MenuCall::items_for(const MenuNode* into) {
     if (depth + found->height() > kMaxMenuDepth) {
       fail(call_, "menus nest at most " + std::to_string(kMaxMenuDepth) + " levels deep");
     }
+    count += found->count();
+    if (count > kMaxMenuNodes) fail(call_, "a menu holds at most " + std::to_string(kMaxMenuNodes) + " items in all");
     nodes.push_back(std::move(found));
   }
   return nodes;

@@ -342,6 +342,20 @@ class Menus(unittest.TestCase):
         self.assertEqual(self.call("plugin:menu|remove", {"rid": menu, "item": sub}), ok())
         self.assertEqual(self.call("plugin:menu|append", {"rid": other, "items": [sub]}), ok())
 
+    def test_a_menu_holds_at_most_a_thousand_nodes(self):
+        made = self.program.call_all("menus", *[("plugin:menu|new", {"kind": "separator"})] * 1000)
+        rids = [outcome["value"]["rid"] for outcome in made]
+        self.assertEqual(self.call("plugin:menu|new", {"kind": "menu", "items": rids}),
+                         error("plugin:menu|new: a menu holds at most 1000 items in all"))
+        menu = self.made(kind="menu", items=rids[:998])
+        sub = self.made(kind="submenu", text="last", items=rids[998:999])
+        self.assertEqual(self.call("plugin:menu|append", {"rid": menu, "items": [sub]}),
+                         error("plugin:menu|append: a menu holds at most 1000 items in all"))
+        self.assertEqual(self.call("plugin:menu|remove_at", {"rid": menu, "position": 0})["ok"], True)
+        self.assertEqual(self.call("plugin:menu|append", {"rid": menu, "items": [sub]}), ok())
+        self.assertEqual(self.call("plugin:menu|popup", {"rid": menu, "position": {"x": 0, "y": 0}}), ok())
+        xdotool("key", "Escape")
+
     def test_app_menu_is_every_windows_menu_bar(self):
         bar = self.made(kind="menu", items=[self.made(kind="submenu", text="App")])
         self.assertEqual(self.call("plugin:menu|set_as_app_menu", {"rid": bar}), ok())
