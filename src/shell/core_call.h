@@ -75,6 +75,15 @@ inline std::shared_ptr<detail::WindowCore> calling_core(Application::Impl& impl,
   return core;
 }
 
+inline constexpr std::string_view kNoRoomText =
+    "the page holds too many resources (at most 100000, and 1 GiB of images): close some first";
+
+// Ends the call unless the calling document has room for a resource of this many bytes.
+inline void need_room(Application::Impl& impl, const Invocation& call, const detail::WindowCore& core,
+                      std::size_t bytes) {
+  if (!impl.resources.has_room(core, bytes)) fail(call, kNoRoomText);
+}
+
 // The resource of type T that the id under `key` names in the calling document;
 // what: how the page's error names T ("an image").
 template <class T>

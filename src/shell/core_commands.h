@@ -10,8 +10,8 @@ namespace shell {
 
 inline constexpr std::string_view kCorePrefix = "plugin:";
 
-// Answers the call on the main thread, in the command's family; a name that no
-// family knows is answered "<name> is not supported by this shell", an unknown
+// Answers the call on the main thread through its family's body; a name the family
+// does not serve is answered "<name> is not supported by this shell", an unknown
 // family "plugin <family> not found".
 void run_core_command(Application::Impl& impl, Invocation& call);
 

@@ -4,6 +4,7 @@
 // main thread, unless that document has gone away meanwhile.
 #include <array>
 #include <functional>
+#include <variant>
 
 #include "shell/core_call.h"
 #include "shell/core_commands.h"
@@ -30,32 +31,47 @@ std::string rgba_json(const Image& image) {
   return out;
 }
 
-// Answers the call with the new image's id in the calling document.
-void hold(Application::Impl& impl, detail::WindowCore& core, Invocation& call, ImageResult made) {
-  if (auto* error = std::get_if<ImageError>(&made)) fail(call, error->text);
-  auto id = impl.resources.add(core, std::make_shared<ImageResource>(std::move(std::get<Image>(made))));
-  call.reply.resolve(std::to_string(id));
+// The made image held for the document: its id, or why not (after "<command>: ").
+std::variant<detail::ResourceTable::Id, std::string> keep(Application::Impl& impl, detail::WindowCore& core,
+                                                          ImageResult& made) {
+  if (auto* error = std::get_if<ImageError>(&made)) return error->text;
+  Image& image = std::get<Image>(made);
+  if (!impl.resources.has_room(core, image.rgba.size())) return std::string(kNoRoomText);
+  return impl.resources.add(core, std::make_shared<ImageResource>(std::move(image)));
 }
 
-// Runs make() on a worker and holds its image for the calling document.
+void answer_kept(Reply& reply, const std::string& command,
+                 const std::variant<detail::ResourceTable::Id, std::string>& kept) {
+  if (const auto* text = std::get_if<std::string>(&kept)) return reply.reject(command + ": " + *text);
+  reply.resolve(std::to_string(std::get<detail::ResourceTable::Id>(kept)));
+}
+
+// Runs work() on a worker thread, then done(result) on the main thread. The call's
+// Reply travels with them and is answered and let go on the main thread, where its
+// web engine objects must be released.
+template <class Result>
+void off_main(Invocation& call, std::function<Result()> work, std::function<void(Reply&, Result&)> done) {
+  auto reply = std::make_shared<Reply>(std::move(call.reply));
+  Application* app = call.app;
+  const std::string name = call.command;
+  auto job = [app, reply, work = std::move(work), done = std::move(done)]() mutable {
+    auto result = std::make_shared<Result>(work());
+    app->run_on_main([reply = std::move(reply), result, done = std::move(done)] { done(*reply, *result); });
+  };
+  if (!app->spawn(std::move(job))) reply->reject(name + ": the application is ending");
+}
+
+// make() on a worker; the image joins the calling document unless it has gone away.
 void hold_later(Application::Impl& impl, Invocation& call, std::function<ImageResult()> make) {
   auto core = calling_core(impl, call);
   const auto document = impl.resources.document(*core);
-  auto reply = std::make_shared<Reply>(std::move(call.reply));
-  auto name = call.command;
-  Application* app = call.app;
-  bool queued = app->spawn([&impl, app, core, document, reply, name, make = std::move(make)]() mutable {
-    auto made = std::make_shared<ImageResult>(make());
-    app->run_on_main([&impl, core, document, reply, name, made] {
-      if (auto* error = std::get_if<ImageError>(made.get())) return reply->reject(name + ": " + error->text);
-      if (!core->webview || !impl.resources.current(*core, document)) {
-        return reply->reject(name + ": the page that asked has gone away");
-      }
-      auto id = impl.resources.add(*core, std::make_shared<ImageResource>(std::move(std::get<Image>(*made))));
-      reply->resolve(std::to_string(id));
-    });
+  off_main<ImageResult>(call, std::move(make), [&impl, core, document, name = call.command](Reply& reply,
+                                                                                        ImageResult& made) {
+    if (std::holds_alternative<Image>(made) && (!core->webview || !impl.resources.current(*core, document))) {
+      return reply.reject(name + ": the page that asked has gone away");
+    }
+    answer_kept(reply, name, keep(impl, *core, made));
   });
-  if (!queued) reply->reject(name + ": the application is ending");
 }
 
 }  // namespace
@@ -67,7 +83,8 @@ void run_image_command(Application::Impl& impl, std::string_view command, Invoca
       auto rgba = arg(bridge::read_byte_array(call.payload, call.command, "rgba"));
       auto width = arg(bridge::read_u64(call.payload, call.command, "width"));
       auto height = arg(bridge::read_u64(call.payload, call.command, "height"));
-      return hold(impl, *core, call, image_from_rgba(std::move(rgba), width, height));
+      auto made = image_from_rgba(std::move(rgba), width, height);
+      return answer_kept(call.reply, call.command, keep(impl, *core, made));
     }
     if (command == "from_bytes") {
       std::vector<uint8_t> data;
@@ -88,11 +105,8 @@ void run_image_command(Application::Impl& impl, std::string_view command, Invoca
     if (command == "rgba") {
       auto core = calling_core(impl, call);
       auto image = held<ImageResource>(impl, call, *core, "rid", "an image")->image;
-      auto reply = std::make_shared<Reply>(std::move(call.reply));
-      if (!call.app->spawn([image, reply] { reply->resolve(rgba_json(*image)); })) {
-        reply->reject(call.command + ": the application is ending");
-      }
-      return;
+      return off_main<std::string>(call, [image] { return rgba_json(*image); },
+                                   [](Reply& reply, std::string& text) { reply.resolve(std::move(text)); });
     }
     call.reply.reject(not_supported(call));
   });

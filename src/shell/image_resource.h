@@ -10,6 +10,7 @@ namespace shell {
 
 struct ImageResource : detail::Resource {
   explicit ImageResource(Image i) : image(std::make_shared<const Image>(std::move(i))) {}
+  std::size_t bytes() const override { return image->rgba.size(); }
   std::shared_ptr<const Image> image;  // never changed: workers may read it
 };
 

@@ -116,13 +116,37 @@ std::optional<Accelerator> menu_action_accelerator(MenuAction action) {
   return std::get<Accelerator>(parse_accelerator(info(action).accelerator));
 }
 
-bool MenuNode::contains(const MenuNode& node) const {
-  if (&node == this) return true;
-  return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->contains(node); });
+MenuNode::~MenuNode() {
+  for (const auto& item : items_) item->parent_ = nullptr;
+}
+
+bool MenuNode::within(const MenuNode& other) const {
+  for (const MenuNode* n = this; n; n = n->parent_) {
+    if (n == &other) return true;
+  }
+  return false;
+}
+
+std::size_t MenuNode::depth() const {
+  std::size_t levels = 0;
+  for (const MenuNode* n = this; n; n = n->parent_) ++levels;
+  return levels;
+}
+
+std::size_t MenuNode::height() const {
+  std::size_t below = 0;
+  for (const auto& item : items_) below = std::max(below, item->height());
+  return below + 1;
+}
+
+const MenuNode& MenuNode::top() const {
+  const MenuNode* n = this;
+  while (n->parent_) n = n->parent_;
+  return *n;
 }
 
 std::shared_ptr<MenuNode> MenuNode::find(std::string_view wanted) const {
-  for (const auto& item : items) {
+  for (const auto& item : items_) {
     if (item->id == wanted) return item;
     if (auto inner = item->find(wanted)) return inner;
   }
@@ -155,15 +179,23 @@ void MenuNode::set_icon(std::shared_ptr<const Image> image) {
 }
 
 void MenuNode::insert(std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& added) {
-  items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(position, items.size())), added.begin(),
-               added.end());
+  std::size_t count = 0;
+  for (const auto& item : added) {
+    item->parent_ = this;
+    count += item->count_;
+  }
+  for (MenuNode* n = this; n; n = n->parent_) n->count_ += count;
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(position, items_.size())), added.begin(),
+                added.end());
   refill();
 }
 
 std::shared_ptr<MenuNode> MenuNode::remove_at(std::size_t position) {
-  if (position >= items.size()) return nullptr;
-  auto removed = items[position];
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
+  if (position >= items_.size()) return nullptr;
+  auto removed = items_[position];
+  removed->parent_ = nullptr;
+  for (MenuNode* n = this; n; n = n->parent_) n->count_ -= removed->count_;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
   refill();
   return removed;
 }
@@ -176,7 +208,7 @@ void MenuNode::show_in(GtkMenuShell* shell, MenuPlace place) {
                      std::erase_if(shells, [&](const Shown& s) { return GTK_WIDGET(s.shell) == w; });
                    }),
                    this);
-  for (const auto& item : items) gtk_menu_shell_append(shell, item->make_widget(place));
+  for (const auto& item : items_) gtk_menu_shell_append(shell, item->make_widget(place));
 }
 
 void MenuNode::refill() {
@@ -184,7 +216,7 @@ void MenuNode::refill() {
     GList* children = gtk_container_get_children(GTK_CONTAINER(shown.shell));
     for (GList* c = children; c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
     g_list_free(children);
-    for (const auto& item : items) gtk_menu_shell_append(shown.shell, item->make_widget(shown.place));
+    for (const auto& item : items_) gtk_menu_shell_append(shown.shell, item->make_widget(shown.place));
   }
 }
 

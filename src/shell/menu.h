@@ -28,6 +28,9 @@ std::optional<MenuKind> menu_kind_named(std::string_view name);
 // enabled state, a shortcut and an icon.
 constexpr bool menu_kind_holds_items(MenuKind k) { return k == MenuKind::Menu || k == MenuKind::Submenu; }
 constexpr bool menu_kind_has_text(MenuKind k) { return k != MenuKind::Menu && k != MenuKind::Separator; }
+inline constexpr std::size_t kMaxMenuDepth = 16;
+// Nodes in one tree, its top included: every one is a widget to make when it is shown.
+inline constexpr std::size_t kMaxMenuNodes = 1000;
 std::optional<MenuAction> menu_action_named(std::string_view name);  // "copy", "select_all", ...
 std::string_view menu_action_text(MenuAction action);                 // "Copy", "Select All", ...
 std::optional<Accelerator> menu_action_accelerator(MenuAction action);
@@ -52,10 +55,20 @@ struct MenuPlace {
 struct MenuNode : detail::Resource, std::enable_shared_from_this<MenuNode> {
   MenuNode(MenuKind k, std::string i) : kind(k), id(std::move(i)) {}
 
+  ~MenuNode() override;
+
   bool holds_items() const { return menu_kind_holds_items(kind); }
   bool has_text() const { return menu_kind_has_text(kind); }
-  // true when node is this one or inside it, at any depth.
-  bool contains(const MenuNode& node) const;
+  const std::vector<std::shared_ptr<MenuNode>>& items() const { return items_; }
+  // The menu holding this item, if any: an item is in one menu at most, so menus
+  // form trees, at most kMaxMenuDepth levels deep.
+  const MenuNode* parent() const { return parent_; }
+  // true when this node is other or inside it, at any depth.
+  bool within(const MenuNode& other) const;
+  std::size_t depth() const;   // levels from the top menu down to this one, itself included
+  std::size_t height() const;  // levels from this one down to its deepest item, itself included
+  std::size_t count() const { return count_; }  // this node and every one inside it
+  const MenuNode& top() const;
   // The first node with the id inside this one (depth first), or nullptr.
   std::shared_ptr<MenuNode> find(std::string_view wanted) const;
 
@@ -65,8 +78,9 @@ struct MenuNode : detail::Resource, std::enable_shared_from_this<MenuNode> {
   void set_checked(bool on);
   void set_accelerator(std::optional<Accelerator> a);
   void set_icon(std::shared_ptr<const Image> image);
-  // Items at position (at most the count); the caller has checked they may go here.
-  void insert(std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& items);
+  // Items at position (at most the count); the caller has checked that they may go
+  // here: they are in no menu, hold no menu and keep the depth within bounds.
+  void insert(std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& added);
   std::shared_ptr<MenuNode> remove_at(std::size_t position);
 
   // Fills shell with this node's items and keeps it filled while it exists.
@@ -81,7 +95,6 @@ struct MenuNode : detail::Resource, std::enable_shared_from_this<MenuNode> {
   bool checked = false;
   std::optional<Accelerator> accelerator;
   std::shared_ptr<const Image> icon;
-  std::vector<std::shared_ptr<MenuNode>> items;
 
  private:
   struct Shown {
@@ -94,6 +107,9 @@ struct MenuNode : detail::Resource, std::enable_shared_from_this<MenuNode> {
   void refill();
   static void activated(GtkMenuItem* item, gpointer listener);
 
+  std::vector<std::shared_ptr<MenuNode>> items_;
+  MenuNode* parent_ = nullptr;       // cleared when the parent goes or lets go
+  std::size_t count_ = 1;
   std::vector<GtkWidget*> widgets_;  // the menu items showing this node
   std::vector<Shown> shells_;        // the menus and bars listing its items
 };

@@ -97,11 +97,22 @@ class MenuCall {
 
 Nodes MenuCall::items_for(const MenuNode* into) {
   Nodes nodes;
+  // A new menu is a level and a node of its own.
+  const std::size_t depth = into ? into->depth() : 1;
+  std::size_t count = into ? into->top().count() : 1;
   for (uint64_t id : read(bridge::read_u64_array, "items")) {
     auto found = std::dynamic_pointer_cast<MenuNode>(impl_.resources.find(*core_, id));
-    if (!found) fail(call_, "no menu item with id " + std::to_string(id));
-    if (found->kind == MenuKind::Menu) fail(call_, "menu " + std::to_string(id) + " cannot be an item; use a submenu");
-    if (into && found->contains(*into)) fail(call_, "submenu " + std::to_string(id) + " cannot hold itself");
+    const std::string n = std::to_string(id);
+    if (!found) fail(call_, "no menu item with id " + n);
+    if (found->kind == MenuKind::Menu) fail(call_, "menu " + n + " cannot be an item; use a submenu");
+    if (into && into->within(*found)) fail(call_, "submenu " + n + " cannot hold itself");
+    if (found->parent()) fail(call_, "item " + n + " is already in a menu; remove it first");
+    if (std::find(nodes.begin(), nodes.end(), found) != nodes.end()) fail(call_, "item " + n + " is given twice");
+    if (depth + found->height() > kMaxMenuDepth) {
+      fail(call_, "menus nest at most " + std::to_string(kMaxMenuDepth) + " levels deep");
+    }
+    count += found->count();
+    if (count > kMaxMenuNodes) fail(call_, "a menu holds at most " + std::to_string(kMaxMenuNodes) + " items in all");
     nodes.push_back(std::move(found));
   }
   return nodes;
@@ -164,7 +175,7 @@ void MenuCall::create() {
   made->enabled = enabled.value_or(true);
   made->checked = checked.value_or(false);
   made->icon = image;
-  made->items = std::move(children);
+  made->insert(0, children);
   answer(described(impl_, *core_, made));
 }
 
@@ -172,18 +183,20 @@ void MenuCall::create_default() {
   auto submenu = [&](const char* text, std::initializer_list<std::optional<MenuAction>> actions) {
     auto node = held_node(impl_, *core_, MenuKind::Submenu, std::nullopt);
     node->text = text;
+    Nodes items;
     for (auto action : actions) {
-      node->items.push_back(action ? predefined(impl_, *core_, *action)
-                                   : held_node(impl_, *core_, MenuKind::Separator, std::nullopt));
+      items.push_back(action ? predefined(impl_, *core_, *action)
+                             : held_node(impl_, *core_, MenuKind::Separator, std::nullopt));
     }
+    node->insert(0, items);
     return node;
   };
   auto menu = held_node(impl_, *core_, MenuKind::Menu, std::nullopt);
   using A = MenuAction;
-  menu->items = {submenu("File", {A::Quit}),
-                 submenu("Edit", {A::Undo, A::Redo, std::nullopt, A::Cut, A::Copy, A::Paste, std::nullopt,
-                                  A::SelectAll}),
-                 submenu("Window", {A::Minimize, A::Maximize, A::Fullscreen, std::nullopt, A::CloseWindow})};
+  menu->insert(0, {submenu("File", {A::Quit}),
+                   submenu("Edit", {A::Undo, A::Redo, std::nullopt, A::Cut, A::Copy, A::Paste, std::nullopt,
+                                    A::SelectAll}),
+                   submenu("Window", {A::Minimize, A::Maximize, A::Fullscreen, std::nullopt, A::CloseWindow})});
   answer(described(impl_, *core_, menu));
 }
 
@@ -265,15 +278,17 @@ void set_window_menu(MenuListener& listener, WindowCore& core, MenuNode& menu) {
 }
 
 void MenuCall::run(std::string_view command) {
-  if (command == "new") return create();
-  if (command == "create_default") return create_default();
+  if (command == "new" || command == "create_default") {
+    need_room(impl_, call_, *core_, 0);
+    return command == "new" ? create() : create_default();
+  }
   if (command == "append" || command == "prepend" || command == "insert") {
     auto into = container();
-    std::size_t position = command == "append" ? into->items.size() : 0;
+    std::size_t position = command == "append" ? into->items().size() : 0;
     if (command == "insert") {
       const uint64_t at = read(bridge::read_u64, "position");
-      if (at > into->items.size()) {
-        fail(call_, "position " + std::to_string(at) + " is past the end (" + std::to_string(into->items.size()) +
+      if (at > into->items().size()) {
+        fail(call_, "position " + std::to_string(at) + " is past the end (" + std::to_string(into->items().size()) +
                         " items)");
       }
       position = static_cast<std::size_t>(at);
@@ -284,22 +299,22 @@ void MenuCall::run(std::string_view command) {
   if (command == "remove") {
     auto from = container();
     auto item = node("item");
-    auto it = std::find(from->items.begin(), from->items.end(), item);
-    if (it == from->items.end()) {
+    auto it = std::find(from->items().begin(), from->items().end(), item);
+    if (it == from->items().end()) {
       fail(call_, "item " + std::to_string(item->rid) + " is not in menu " + std::to_string(from->rid));
     }
-    from->remove_at(static_cast<std::size_t>(it - from->items.begin()));
+    from->remove_at(static_cast<std::size_t>(it - from->items().begin()));
     return answer(nullptr);
   }
   if (command == "remove_at") {
     auto from = container();
     const uint64_t at = read(bridge::read_u64, "position");
-    auto removed = at < from->items.size() ? from->remove_at(static_cast<std::size_t>(at)) : nullptr;
+    auto removed = at < from->items().size() ? from->remove_at(static_cast<std::size_t>(at)) : nullptr;
     return answer(removed ? described(impl_, *core_, removed) : json(nullptr));
   }
   if (command == "items") {
     json list = json::array();
-    for (const auto& item : container()->items) list.push_back(described(impl_, *core_, item));
+    for (const auto& item : container()->items()) list.push_back(described(impl_, *core_, item));
     return answer(list);
   }
   if (command == "get") {

@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,7 +16,13 @@ struct WindowCore;
 // A thing a page holds through an id.
 struct Resource {
   virtual ~Resource() = default;
+  // The memory it holds beyond its own object (an image's pixels).
+  virtual std::size_t bytes() const { return 0; }
 };
+
+// What one document may hold at once.
+inline constexpr std::size_t kMaxHeldResources = 100000;
+inline constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 30;  // 1 GiB
 
 class ResourceTable {
  public:
@@ -24,6 +31,9 @@ class ResourceTable {
   // matches again.
   using Document = uint64_t;
 
+  // Whether the document has room for one more resource of this many bytes; add
+  // itself never refuses.
+  bool has_room(const WindowCore& owner, std::size_t bytes) const;
   Id add(const WindowCore& owner, std::shared_ptr<Resource> resource);
   // Lets the page hold resource again under the id it was given before.
   void restore(const WindowCore& owner, Id id, std::shared_ptr<Resource> resource);
@@ -40,6 +50,7 @@ class ResourceTable {
   struct Held {
     Document document = 0;
     std::map<Id, std::shared_ptr<Resource>> items;
+    std::size_t bytes = 0;
   };
   std::map<const WindowCore*, Held> held_;
   Id last_id_ = 0;

@@ -284,6 +284,13 @@ class Menus(unittest.TestCase):
         sub = self.made(kind="submenu", text="S")
         menu = self.made(kind="menu", items=[sub])
         image = self.program.call("menus", "plugin:image|new", {"rgba": [0, 0, 0, 0], "width": 1, "height": 1})["value"]
+        other = self.made(kind="menu")
+        # Fifteen submenus, each in the next: with a menu above them, sixteen levels.
+        bottom = chain = self.made(kind="submenu", text="1")
+        for level in range(2, 16):
+            chain = self.made(kind="submenu", text=str(level), items=[chain])
+        self.assertEqual(self.call("plugin:menu|new", {"kind": "menu", "items": [chain]})["ok"], True)
+        tall = self.made(kind="submenu", text="tall", items=[self.made(kind="submenu", text="x")])
         m = "plugin:menu|"
         cases = [
             ("new", {"kind": "Menu"}, f"{m}new: unknown kind \"Menu\"; one of menu, submenu, item, check, separator, "
@@ -300,6 +307,11 @@ class Menus(unittest.TestCase):
             ("new", {"kind": "item", "icon": item}, f"{m}new: resource {item} is not an image"),
             ("new", {"kind": "menu", "items": [menu]}, f"{m}new: menu {menu} cannot be an item; use a submenu"),
             ("append", {"rid": sub, "items": [sub]}, f"{m}append: submenu {sub} cannot hold itself"),
+            ("append", {"rid": other, "items": [sub]}, f"{m}append: item {sub} is already in a menu; remove it first"),
+            ("append", {"rid": other, "items": [item, item]}, f"{m}append: item {item} is given twice"),
+            ("append", {"rid": sub, "items": [tall]}, None),
+            ("append", {"rid": bottom, "items": [sep]}, f"{m}append: menus nest at most 16 levels deep"),
+            ("new", {"kind": "submenu", "items": [chain]}, f"{m}new: item {chain} is already in a menu; remove it first"),
             ("append", {"rid": item, "items": [sep]}, f"{m}append: resource {item} is not a menu or submenu"),
             ("append", {"rid": menu, "items": [image]}, f"{m}append: no menu item with id {image}"),
             ("insert", {"rid": menu, "items": [sep], "position": 2}, f"{m}insert: position 2 is past the end (1 items)"),
@@ -323,8 +335,26 @@ class Menus(unittest.TestCase):
         outcomes = self.program.call_all("menus", *[(m + command, args) for command, args, _ in cases])
         for (command, args, text), outcome in zip(cases, outcomes):
             with self.subTest(command=command, args=args):
-                self.assertEqual(outcome, error(text))
+                self.assertEqual(outcome, ok() if text is None else error(text))
         self.assertEqual(self.call("plugin:menu|items", {"rid": menu}), ok([{"rid": sub, "kind": "submenu", "id": str(sub)}]))
+        self.assertEqual(self.call("plugin:menu|items", {"rid": other}), ok([]))
+        # Once removed, an item may go into another menu.
+        self.assertEqual(self.call("plugin:menu|remove", {"rid": menu, "item": sub}), ok())
+        self.assertEqual(self.call("plugin:menu|append", {"rid": other, "items": [sub]}), ok())
+
+    def test_a_menu_holds_at_most_a_thousand_nodes(self):
+        made = self.program.call_all("menus", *[("plugin:menu|new", {"kind": "separator"})] * 1000)
+        rids = [outcome["value"]["rid"] for outcome in made]
+        self.assertEqual(self.call("plugin:menu|new", {"kind": "menu", "items": rids}),
+                         error("plugin:menu|new: a menu holds at most 1000 items in all"))
+        menu = self.made(kind="menu", items=rids[:998])
+        sub = self.made(kind="submenu", text="last", items=rids[998:999])
+        self.assertEqual(self.call("plugin:menu|append", {"rid": menu, "items": [sub]}),
+                         error("plugin:menu|append: a menu holds at most 1000 items in all"))
+        self.assertEqual(self.call("plugin:menu|remove_at", {"rid": menu, "position": 0})["ok"], True)
+        self.assertEqual(self.call("plugin:menu|append", {"rid": menu, "items": [sub]}), ok())
+        self.assertEqual(self.call("plugin:menu|popup", {"rid": menu, "position": {"x": 0, "y": 0}}), ok())
+        xdotool("key", "Escape")
 
     def test_app_menu_is_every_windows_menu_bar(self):
         bar = self.made(kind="menu", items=[self.made(kind="submenu", text="App")])

@@ -88,3 +88,41 @@ TEST(ResourceTable, ReleaseMayUseTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Weighing : shell::detail::Resource {
+  explicit Weighing(std::size_t b) : b(b) {}
+  std::size_t bytes() const override { return b; }
+  std::size_t b;
+};
+
+TEST(ResourceTable, RoomIsCountedInBytesAndInResources) {
+  using shell::detail::kMaxHeldBytes;
+  using shell::detail::kMaxHeldResources;
+  ResourceTable table;
+  WindowCore a("a"), b("b");
+  EXPECT_TRUE(table.has_room(a, kMaxHeldBytes));
+  EXPECT_FALSE(table.has_room(a, kMaxHeldBytes + 1));
+  auto big = table.add(a, std::make_shared<Weighing>(kMaxHeldBytes - 10));
+  EXPECT_TRUE(table.has_room(a, 10));
+  EXPECT_FALSE(table.has_room(a, 11));
+  EXPECT_TRUE(table.has_room(b, kMaxHeldBytes));  // another webview's own room
+  // Holding the same resource again under its id does not count it twice.
+  auto held = table.find(a, big);
+  table.restore(a, big, held);
+  EXPECT_TRUE(table.has_room(a, 10));
+  table.close(a, big);
+  EXPECT_TRUE(table.has_room(a, kMaxHeldBytes));
+  table.add(a, std::make_shared<Weighing>(kMaxHeldBytes));
+  table.forget(a);
+  EXPECT_TRUE(table.has_room(a, kMaxHeldBytes));
+
+  ResourceTable::Id last = 0;
+  for (std::size_t i = 0; i < kMaxHeldResources; ++i) last = table.add(b, std::make_shared<Weighing>(0));
+  EXPECT_FALSE(table.has_room(b, 0));
+  table.close(b, last);
+  EXPECT_TRUE(table.has_room(b, 0));
+}
+
+}  // namespace
