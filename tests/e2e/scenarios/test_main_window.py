@@ -100,6 +100,14 @@ class StartAddress(unittest.TestCase):
          f"HTTPS://{PANEL.upper()}/app/alerts?Caps=1", f"https://{PANEL}/app/alerts?Caps=1"),
         ((f"https://{PANEL}:8443/app/alerts?port=1",),
          f"https://{PANEL}:8443/app/alerts?port=1", f"https://{PANEL}:8443/app/alerts?port=1"),
+        # A leading blank or control is not part of the address: the panel
+        # loads, and the page is told the text as given.
+        ((f" https://{PANEL}/app/alerts?lead=space",),
+         f" https://{PANEL}/app/alerts?lead=space", f"https://{PANEL}/app/alerts?lead=space"),
+        ((f"\thttps://{PANEL}/app/alerts?lead=tab",),
+         f"\thttps://{PANEL}/app/alerts?lead=tab", f"https://{PANEL}/app/alerts?lead=tab"),
+        ((f"\x01https://{PANEL}/app/alerts?lead=control",),
+         f"\x01https://{PANEL}/app/alerts?lead=control", f"https://{PANEL}/app/alerts?lead=control"),
         ((f"http://{PANEL}/app/alerts?plain=1",), PANEL_URL, PANEL_URL),
         ((f"https://sub.{PANEL}/app/alerts",), PANEL_URL, PANEL_URL),
         ((f"https://{COMPANION}/app/alerts",), PANEL_URL, PANEL_URL),
@@ -153,6 +161,13 @@ class Permissions(unittest.TestCase):
         self.assertNotEqual(answers["geolocation"].get("code"), PERMISSION_DENIED, answers)
         self.assertNotEqual(answers["geolocation"]["outcome"], "no geolocation API")
         self.assertEqual(answers["notification"], "denied")
+
+    def test_a_leading_blank_or_control_keeps_the_permission_step(self):
+        for lead in (" ", "\t", "\x01"):
+            with self.subTest(lead=lead):
+                answers = self.permission_answers(f"{lead}https://{PANEL}/{PERMISSIONS_PAGE}", PANEL)
+                self.assertNotEqual(answers["geolocation"].get("code"), PERMISSION_DENIED, answers)
+                self.assertNotEqual(answers["geolocation"]["outcome"], "no geolocation API")
 
     def test_position_is_refused_once_the_page_left_the_panel_host(self):
         address = f"https://{PANEL}/{PERMISSIONS_PAGE}?next=https://{COMPANION}/{PERMISSIONS_PAGE}"
