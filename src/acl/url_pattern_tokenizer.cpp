@@ -27,6 +27,11 @@ std::string CodePointText::substring(size_t from, size_t to) const {
 
 bool is_valid_name_code_point(char32_t c, bool first) {
   if (c == U'$' || c == U'_') return true;
+  // ASCII without ICU (the built-in patterns are compiled at start).
+  if (c < 0x80) {
+    const bool letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    return letter || (!first && c >= U'0' && c <= U'9');
+  }
   if (first) return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_START);
   if (c == 0x200C || c == 0x200D) return true;  // ZWNJ, ZWJ
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_CONTINUE);

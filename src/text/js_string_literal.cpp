@@ -11,6 +11,8 @@ namespace {
 
 bool needs_code_point_escape(UChar32 c) {
   if (c == 0x20) return false;
+  // ASCII without ICU: of its characters only the controls (Cc) are escaped.
+  if (c >= 0 && c < 0x80) return c < 0x20 || c == 0x7F;
   if (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND)) return true;
   switch (u_charType(c)) {
     case U_CONTROL_CHAR:          // Cc

@@ -23,7 +23,12 @@ bool is_valid_utf8(std::string_view s) {
 
 namespace {
 
-bool is_space(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+// ASCII is answered without ICU: a start-up that trims only ASCII never pages in
+// its property tables.
+bool is_space(UChar32 c) {
+  if (c >= 0 && c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
+}
 
 }  // namespace
 

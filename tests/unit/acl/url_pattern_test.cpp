@@ -1,10 +1,12 @@
 #include "acl/url_pattern.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 
 #include "acl/url_pattern_error.h"
+#include "acl/url_pattern_tokenizer.h"
 #include "url/url.h"
 
 namespace {
@@ -130,3 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"https://a.example/*x/../..", UrlPatternError::Kind::kComponent}));
 
 }  // namespace
+
+// A group name's ASCII characters are those ICU calls identifier characters.
+TEST(UrlPatternName, AsciiCodePointsAgreeWithIcu) {
+  for (char32_t c = 0; c < 0x80; ++c) {
+    const bool dollar_or_underscore = c == U'$' || c == U'_';
+    EXPECT_EQ(acl::pattern::is_valid_name_code_point(c, true),
+              dollar_or_underscore || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_START))
+        << "code point " << static_cast<int>(c);
+    EXPECT_EQ(acl::pattern::is_valid_name_code_point(c, false),
+              dollar_or_underscore || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_CONTINUE))
+        << "code point " << static_cast<int>(c);
+  }
+}

@@ -1,6 +1,7 @@
 #include "text/js_string_literal.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <utility>
@@ -39,3 +40,13 @@ TEST(JsStringLiteral, EscapesExactlyWhatTheTableSays) {
 }
 
 }  // namespace
+
+// An ASCII character is escaped as a code point exactly when ICU calls it a control.
+TEST(JsStringLiteral, AsciiControlsAgreeWithIcu) {
+  for (int c = 0; c < 0x80; ++c) {
+    if (c == 0 || c == '\t' || c == '\n' || c == '\r' || c == '"' || c == '\\') continue;  // short escapes
+    const std::string literal = text::js_string_literal(std::string(1, static_cast<char>(c)));
+    const bool escaped = literal.find("\\u{") != std::string::npos;
+    EXPECT_EQ(escaped, u_charType(c) == U_CONTROL_CHAR) << "code point " << c << ": " << literal;
+  }
+}

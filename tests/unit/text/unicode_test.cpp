@@ -1,6 +1,7 @@
 #include "text/unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <utility>
@@ -65,3 +66,12 @@ TEST(Lower, AsciiAndNonAsciiTextTable) {
 }
 
 }  // namespace
+
+// Every ASCII character is trimmed exactly when ICU calls it white space.
+TEST(Trim, AsciiAgreesWithIcu) {
+  for (int c = 0; c < 0x80; ++c) {
+    const std::string one = "x" + std::string(1, static_cast<char>(c));
+    const bool trimmed = text::trim_white_space(one) == "x";
+    EXPECT_EQ(trimmed, static_cast<bool>(u_hasBinaryProperty(c, UCHAR_WHITE_SPACE))) << "code point " << c;
+  }
+}
