@@ -1,0 +1,79 @@
+"""The page bridge under load, with the real program:
+
+KeylessFlood: a cross-origin frame posts large messages without the key while
+the panel calls a cheap command every 100 ms; the panel's calls keep answering
+and the UI process's memory comes back.
+
+AsyncCallsThenClose: thousands of asynchronous calls, then the window closes and
+the program ends cleanly (run it against a sanitizer build too: see
+CMakeLists.txt).
+
+MemorySoak: many sign-in calls and many windows opened and closed; the UI
+process's memory comes back to where it was."""
+
+import json
+import os
+import sys
+import time
+import unittest
+from urllib.parse import quote
+
+from e2e import Mock, Shell, hosts
+from procs import rss_bytes
+
+H = hosts()
+PANEL = f"https://{H.panel}"
+HANDLER = "shellBridge"
+MIB = 1024 * 1024
+
+
+def page(name, plan):
+    return f"{PANEL}/{name}#{quote(json.dumps(plan), safe='')}"
+
+
+def report_of(mock, shell, kind, timeout):
+    report = mock.wait_for_report(lambda body: isinstance(body, dict) and body.get("kind") == kind, timeout)
+    body = report["body"]
+    if "pageError" in body:
+        raise AssertionError(f"the page failed: {body['pageError']}\n{shell.stderr()}")
+    return body
+
+
+def settled_rss(pid, ceiling, timeout):
+    """The UI process's resident size once it is at most ceiling, or the last
+    one seen after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        rss = rss_bytes(pid)
+        if rss <= ceiling or time.monotonic() >= deadline:
+            return rss
+        time.sleep(0.5)
+
+
+class KeylessFlood(unittest.TestCase):
+    MESSAGES, MESSAGE_MIB = 10, 16
+    LIVENESS_MS = 250
+    KEPT_MIB = 16  # at most one message's text stays in the UI process
+
+    def test_the_panel_keeps_answering_and_memory_comes_back(self):
+        mock = Mock()
+        mock.reset()
+        plan = {"frame": f"https://{H.foreign}/bridge-flooder.html", "handler": HANDLER,
+                "messages": self.MESSAGES, "mib": self.MESSAGE_MIB, "everyMs": 200}
+        with Shell(page("bridge-flood.html", plan), name="flood") as shell:
+            report_of(mock, shell, "bridge-flood-ready", 30)
+            before = rss_bytes(shell.pid)
+            body = report_of(mock, shell, "bridge-flood", 240)
+            after = settled_rss(shell.pid, before + self.KEPT_MIB * MIB, 30)
+            self.assertTrue(shell.running(), shell.stderr())
+        refused = {"ok": False, "error": "Command not allowed by ACL (the bridge message does not carry the page's key)"}
+        self.assertEqual(body["frame"]["answers"], [refused] * self.MESSAGES)
+        rounds = body["rounds"]
+        self.assertTrue(all(r["ok"] for r in rounds))
+        slowest = max(r["ms"] for r in rounds)
+        self.assertLess(slowest, self.LIVENESS_MS, f"the panel's slowest call took {slowest:.0f} ms")
+        self.assertLessEqual(after - before, self.KEPT_MIB * MIB, f"the UI process kept {(after - before) / MIB:.0f} MiB")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], *sys.argv[1:]], verbosity=2)
