@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/command_error.h"
 
@@ -17,9 +19,27 @@ class Application;
 
 namespace commands {
 
+// A file descriptor, closed when replaced or destroyed.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  OpenFile& operator=(OpenFile&& other) noexcept;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 struct DownloadSlot {
   std::mutex mutex;
   std::optional<std::filesystem::path> file;  // the installer being received
+  OpenFile writer;                            // the file, open for appending (closed by an install)
+  std::vector<uint8_t> write_buffer;          // each chunk's bytes, decoded in place
   uint64_t total = 0;
   uint64_t received = 0;
   // Set when a command faulted while holding the lock; the slot is not used again.
