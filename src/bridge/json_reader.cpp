@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <locale.h>
 
@@ -22,6 +24,25 @@ constexpr std::array<bool, 256> kStringStop = [] {
   stop['"'] = stop['\\'] = true;
   return stop;
 }();
+
+// The length of the plain run at p (no byte of kStringStop), eight bytes at a
+// time while it lasts.
+std::size_t plain_run(const unsigned char* p, std::size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+    // A byte is flagged when it is zero after the xor (the quote, the backslash),
+    // below 0x20, or has its high bit set.
+    const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                          ((w - kOnes * 0x20) & ~w) | w;
+    if (stop & kHighs) break;
+  }
+  while (i < n && !kStringStop[p[i]]) ++i;
+  return i;
+}
 
 void append_utf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
@@ -129,8 +150,7 @@ bool JsonReader::string(std::string& out, std::size_t max_bytes) {
   out.clear();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
   for (;;) {
-    std::size_t run = pos_;
-    while (run < text_.size() && !kStringStop[bytes[run]]) ++run;
+    const std::size_t run = pos_ + plain_run(bytes + pos_, text_.size() - pos_);
     out.append(text_.data() + pos_, run - pos_);
     pos_ = run;
     if (out.size() > max_bytes) return fail(Failure::TooLong);
