@@ -75,5 +75,54 @@ class KeylessFlood(unittest.TestCase):
         self.assertLessEqual(after - before, self.KEPT_MIB * MIB, f"the UI process kept {(after - before) / MIB:.0f} MiB")
 
 
+class AsyncCallsThenClose(unittest.TestCase):
+    """Every answer of an asynchronous command is made on a worker thread; the
+    engine's reply objects must still be released on the main thread, or the
+    window's disposal writes into freed memory (a sanitizer build reports it)."""
+
+    CALLS = 2000
+
+    def test_the_program_ends_cleanly(self):
+        mock = Mock()
+        mock.reset()
+        shell = Shell(page("bridge-async-close.html", {"calls": self.CALLS}), name="async-close")
+        with shell:
+            body = report_of(mock, shell, "bridge-async-close-answers", 120)
+            status = shell.wait(timeout=60)
+        self.assertEqual(body["answers"], {json.dumps({"ok": False, "error": "tirsa_window_ctl: unknown op"},
+                                                      separators=(",", ":")): self.CALLS})
+        stderr = shell.stderr()
+        for sign in ("AddressSanitizer", "LeakSanitizer", "runtime error:", "malloc", "double free", "corrupt"):
+            self.assertNotIn(sign, stderr)
+        self.assertEqual(status, 0, stderr)
+
+
+class MemorySoak(unittest.TestCase):
+    """5,000 sign-in calls (the shared sign-in off, so each answers at once from
+    a worker) and 500 windows opened and closed: the UI process's resident
+    memory comes back to within a few MiB of where it was after a warm-up round
+    (500 calls, 50 windows)."""
+
+    MINTS, WINDOWS, WARM = 5000, 500, 500
+    KEPT_MIB = 8
+
+    def test_memory_comes_back(self):
+        mock = Mock()
+        mock.reset()
+        plan = {"mints": self.MINTS, "windows": self.WINDOWS, "warm": self.WARM, "batch": 100, "pauseMs": 3000,
+                "child": f"{PANEL}/bridge-soak-child.html"}
+        shell = Shell(page("bridge-soak.html", plan), env={"TIRSA_SHARED_SIGNIN": "0"}, name="soak")
+        with shell:
+            report_of(mock, shell, "bridge-soak-warm", 120)
+            time.sleep(2)
+            before = rss_bytes(shell.pid)
+            body = report_of(mock, shell, "bridge-soak", 180)
+            after = settled_rss(shell.pid, before + self.KEPT_MIB * MIB, 20)
+            self.assertTrue(shell.running(), shell.stderr())
+        self.assertEqual(body["answers"], {json.dumps({"ok": True, "value": False}, separators=(",", ":")): self.MINTS})
+        self.assertLessEqual(after - before, self.KEPT_MIB * MIB,
+                             f"the UI process kept {(after - before) / MIB:.1f} MiB")
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], *sys.argv[1:]], verbosity=2)
