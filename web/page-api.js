@@ -28,6 +28,7 @@
   const freeze = Object.freeze;
   const isView = ArrayBuffer.isView;
   const U8 = Uint8Array;
+  const objectToString = Object.prototype.toString;
   const arrayBufferByteLength = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, 'byteLength').get;
   const viewBuffer = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'buffer').get;
   const viewOffset = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'byteOffset').get;
@@ -52,7 +53,10 @@
     return String(e);
   }
 
+  // The tag sorts out every ordinary object first, without the cost of a thrown
+  // error; the byteLength getter then tells a real buffer from a look-alike.
   function isArrayBuffer(value) {
+    if (apply(objectToString, value, []) !== '[object ArrayBuffer]') return false;
     try {
       apply(arrayBufferByteLength, value, []);
       return true;
