@@ -213,6 +213,8 @@ class PayloadShapesAndLimits(unittest.TestCase):
 
     def test_each_call_gives_its_answer(self):
         missing = "invalid args `{key}` for command `{command}`: command {command} missing required key {key}"
+        bytes_payload = ("invalid args `text` for command `tts_speak`: command tts_speak expected a value for key "
+                         "text but the IPC call used a bytes payload")
         large = envelope_bytes(PANEL, "tirsa_update_chunk", json.dumps({"data": "A" * self.body["largeData"]}, separators=(",", ":")))
         expected = {
             "tts_stop []": ok(None),
@@ -221,6 +223,10 @@ class PayloadShapesAndLimits(unittest.TestCase):
             "tts_stop number": ok(None),
             "tts_speak []": error(missing.format(key="text", command="tts_speak")),
             "tts_speak string": error(missing.format(key="text", command="tts_speak")),
+            "tts_speak typed array": error(bytes_payload),
+            "tts_speak ArrayBuffer": error(bytes_payload),
+            "tts_speak DataView": error(bytes_payload),
+            "tts_speak buffer look-alike": error(missing.format(key="text", command="tts_speak")),
             "tirsa_update_chunk null": error(missing.format(key="data", command="tirsa_update_chunk")),
             "tirsa_update_chunk number": error(missing.format(key="data", command="tirsa_update_chunk")),
             "name with NUL": error("Command tts_stop\\u0000x not allowed by ACL"),
