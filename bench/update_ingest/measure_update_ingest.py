@@ -54,12 +54,11 @@ def main():
     times = body["times"]
     ratios = [a / b for b, a in zip(times["bridge"], times["bare"], strict=True)]
     bridge, bare = statistics.median(times["bridge"]), statistics.median(times["bare"])
-    text = CHUNK * 4 / 3  # one chunk's base64 text
     print(f"bench update_ingest: {statistics.median(ratios):.2f}x bare script-message echo throughput "
           f"({MIB_TOTAL / (bridge / 1000):.0f} against {MIB_TOTAL / (bare / 1000):.0f} MiB/s, "
           f"{bridge / MIB_TOTAL:.1f} ms per MiB; pairs {min(ratios):.2f}-{max(ratios):.2f}; UI peak over steady: "
-          f"{stream_over / MIB:.0f} MiB while streaming, {big_over / (text * BIG_CHUNK / CHUNK):.1f}x the text of "
-          f"one {BIG_CHUNK // MIB} MiB chunk)")
+          f"{stream_over / MIB:.0f} MiB while streaming, {big_over / MIB:.0f} MiB = {big_over / BIG_CHUNK:.1f}x "
+          f"for one {BIG_CHUNK // MIB} MiB chunk)")
 
 
 if __name__ == "__main__":
