@@ -67,13 +67,13 @@ class KeylessFlood(unittest.TestCase):
             body = report_of(mock, shell, "bridge-flood", 240)
             after = settled_rss(shell.pid, before + self.KEPT_MIB * MIB, 30)
             self.assertTrue(shell.running(), shell.stderr())
-        refused = {"ok": False, "error": "Command not allowed by ACL (the bridge message does not carry the page's key)"}
-        self.assertEqual(body["frame"]["answers"], [refused] * self.MESSAGES)
         rounds = body["rounds"]
         self.assertTrue(all(r["ok"] for r in rounds))
         slowest = max(r["ms"] for r in rounds)
         self.assertLess(slowest, self.LIVENESS_MS, f"the panel's slowest call took {slowest:.0f} ms")
         self.assertLessEqual(after - before, self.KEPT_MIB * MIB, f"the UI process kept {(after - before) / MIB:.0f} MiB")
+        refused = {"ok": False, "error": "Command not allowed by ACL (the bridge message does not carry the page's key)"}
+        self.assertEqual(body["frame"]["answers"], [refused] * self.MESSAGES)
 
 
 class AsyncCallsThenClose(unittest.TestCase):
