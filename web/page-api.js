@@ -22,13 +22,13 @@
   const postMessage = channel.postMessage;
   const stringify = JSON.stringify;
   const parse = JSON.parse;
-  const PromiseCtor = Promise;
   const then = Promise.prototype.then;
   const reject = Promise.reject.bind(Promise);
   const defineProperty = Object.defineProperty;
   const freeze = Object.freeze;
   const isView = ArrayBuffer.isView;
   const U8 = Uint8Array;
+  const objectToString = Object.prototype.toString;
   const arrayBufferByteLength = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, 'byteLength').get;
   const viewBuffer = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'buffer').get;
   const viewOffset = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(U8.prototype), 'byteOffset').get;
@@ -40,10 +40,9 @@
   const btoa = window.btoa;
   const getRandomValues = crypto.getRandomValues.bind(crypto);
   const U32 = Uint32Array;
-  const isArray = Array.isArray;
-  // A document's origin never changes, and the JSON text of it is the same for
-  // every call: made once.
-  const originJson = JSON.stringify(window.location.origin);
+  // The key and a document's origin never change: the start of every envelope is
+  // made once.
+  const PREFIX = '{"key":"' + KEY + '","origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
   const consoleError = console.error.bind(console);
   const Err = Error;
 
@@ -54,7 +53,10 @@
     return String(e);
   }
 
+  // The tag sorts out every ordinary object first, without the cost of a thrown
+  // error; the byteLength getter then tells a real buffer from a look-alike.
   function isArrayBuffer(value) {
+    if (apply(objectToString, value, []) !== '[object ArrayBuffer]') return false;
     try {
       apply(arrayBufferByteLength, value, []);
       return true;
@@ -93,46 +95,40 @@
     return value;
   }
 
-  // The "args" or "bytes" member of the envelope, as JSON text.
+  // The "args" or "bytes" member of the envelope, as JSON text. Any value other
+  // than a byte buffer is sent as it is: the shell reads one that is not an object
+  // as arguments with no keys. A value with no JSON form (undefined, or a toJSON
+  // giving undefined) is sent as no arguments.
   function payloadMember(args) {
-    if (args === undefined) return '"args":{}';
     const bytes = args !== null && typeof args === 'object' ? bytesOf(args) : null;
     if (bytes !== null) return '"bytes":"' + base64(bytes) + '"';
-    if (args === null || typeof args !== 'object' || isArray(args)) {
-      throw new Err('args must be an object or a byte buffer');
+    const json = args === undefined ? undefined : stringify(args, sendable);
+    return '"args":' + (json === undefined ? '{}' : json);
+  }
+
+  function answerOf(text) {
+    try {
+      return parse(text);
+    } catch (_) {
+      throw 'the shell sent an answer that is not JSON';
     }
-    return '"args":' + stringify(args, sendable);
+  }
+
+  function failureOf(e) {
+    throw errorText(e);
   }
 
   function invoke(name, args) {
-    let text;
+    let pending;
     try {
       if (typeof name !== 'string') throw new Err('the command name must be a string');
       // Built by hand: page code (toJSON, getters) may run while args are encoded,
       // and must never see an object that holds the key.
-      text = '{"key":"' + KEY + '","origin":' + originJson + ',"cmd":' + stringify(name) +
-             ',' + payloadMember(args) + '}';
+      pending = apply(postMessage, channel, [PREFIX + stringify(name) + ',' + payloadMember(args) + '}']);
     } catch (e) {
       return reject(errorText(e));
     }
-    return new PromiseCtor(function (resolve, fail) {
-      let pending;
-      try {
-        pending = apply(postMessage, channel, [text]);
-      } catch (e) {
-        fail(errorText(e));
-        return;
-      }
-      apply(then, pending, [function (answer) {
-        try {
-          resolve(parse(answer));
-        } catch (e) {
-          fail('the shell sent an answer that is not JSON');
-        }
-      }, function (e) {
-        fail(errorText(e));
-      }]);
-    });
+    return apply(then, pending, [answerOf, failureOf]);
   }
 
   // Listener ids are random, so an id left behind by an earlier document never

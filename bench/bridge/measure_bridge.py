@@ -1,7 +1,9 @@
 """Runs the bridge benchmark's page in bridge_bench_host inside run-in-testnet
 --display. The ratio is the median over the batch pairs of bridge time over
 bare time (the two batches of a pair run back to back, so slow drifts of the
-machine cancel out); the times shown are the medians per call."""
+machine cancel out); the times shown are the medians per call, and the spread
+is the lowest and highest ratio of a pair. Two lines: empty arguments, and
+arguments of one 1 MiB string."""
 
 import json
 import os
@@ -13,12 +15,14 @@ from e2e import Mock, Shell, hosts
 
 PAIRS = int(os.environ.get("BENCH_BRIDGE_PAIRS", "20"))
 CALLS = int(os.environ.get("BENCH_BRIDGE_CALLS", "1000"))
+LARGE_CALLS = int(os.environ.get("BENCH_BRIDGE_LARGE_CALLS", "20"))
+LARGE_BYTES = 1024 * 1024
 
 
 def main():
     mock = Mock()
     mock.reset()
-    plan = {"pairs": PAIRS, "calls": CALLS, "warmup": 4}
+    plan = {"pairs": PAIRS, "calls": CALLS, "largeCalls": LARGE_CALLS, "largeBytes": LARGE_BYTES, "warmup": 4}
     address = f"https://{hosts().panel}/bridge-bench.html#{quote(json.dumps(plan), safe='')}"
     host = Shell(address, binary=os.environ["BRIDGE_BENCH_HOST"], name="bench-bridge")
     with host:
@@ -27,11 +31,12 @@ def main():
     body = report["body"]
     if "pageError" in body or body["check"]["bridge"] != body["check"]["bare"]:
         sys.exit(f"bench bridge: the page failed: {body}\n{host.stderr()}")
-    times = body["times"]
-    ratio = statistics.median(b / a for b, a in zip(times["bridge"], times["bare"], strict=True))
-    bridge, bare = statistics.median(times["bridge"]), statistics.median(times["bare"])
-    print(f"bench bridge: {ratio:.2f}x bare script-message round trip "
-          f"({bridge * 1000:.0f} us against {bare * 1000:.0f} us per call)")
+    for name, size in (("bridge", "small"), ("bridge_1mib", "large")):
+        times = body["times"][size]
+        ratios = [b / a for b, a in zip(times["bridge"], times["bare"], strict=True)]
+        bridge, bare = statistics.median(times["bridge"]), statistics.median(times["bare"])
+        print(f"bench {name}: {statistics.median(ratios):.2f}x bare script-message round trip "
+              f"({bridge * 1000:.0f} us against {bare * 1000:.0f} us per call; pairs {min(ratios):.2f}-{max(ratios):.2f})")
 
 
 if __name__ == "__main__":

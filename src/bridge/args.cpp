@@ -33,6 +33,11 @@ Converted<std::string> to_string(const json& value) {
   return value.get<std::string>();
 }
 
+Converted<std::string_view> to_string_view(const json& value) {
+  if (!value.is_string()) return invalid_type(value, "a string");
+  return std::string_view(value.get_ref<const std::string&>());
+}
+
 template <class Float>
 Converted<Float> to_float(const json& value, std::string_view expected) {
   if (value.is_number_unsigned()) return static_cast<Float>(value.get<uint64_t>());
@@ -135,6 +140,9 @@ std::string describe_json_value(const json& value) {
 
 ArgResult<std::string> read_string(const Payload& p, std::string_view c, std::string_view k) {
   return read_required<std::string>(p, c, k, to_string);
+}
+ArgResult<std::string_view> read_string_view(const Payload& p, std::string_view c, std::string_view k) {
+  return read_required<std::string_view>(p, c, k, to_string_view);
 }
 ArgResult<std::optional<std::string>> read_optional_string(const Payload& p, std::string_view c,
                                                            std::string_view k) {

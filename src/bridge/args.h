@@ -37,6 +37,10 @@ std::string describe_json_value(const nlohmann::json& value);
 
 ArgResult<std::string> read_string(const Payload& payload, std::string_view command,
                                    std::string_view key);
+// The same string, viewed in the payload (valid while the payload lives): for
+// large texts that the command reads once.
+ArgResult<std::string_view> read_string_view(const Payload& payload, std::string_view command,
+                                             std::string_view key);
 ArgResult<std::optional<std::string>> read_optional_string(const Payload& payload,
                                                            std::string_view command,
                                                            std::string_view key);

@@ -1,13 +1,13 @@
-// Decoding the envelope that the page API script posts for every call:
-//   {"key": "<page bridge key>", "origin": "<location.origin>", "cmd": "<name>",
-//    "args": {...}}            or, for a byte buffer,
-//   {"key": ..., "origin": ..., "cmd": ..., "bytes": "<standard base64>"}
-// Exactly these keys, nothing else. The decoder is pure and checks form only: the
-// key and the origin are judged by the caller.
+// Decoding the envelope that the page API script posts for every call, always in
+// this order and with no white space between its members:
+//   {"key":"<page bridge key>","origin":"<location.origin>","cmd":"<name>","args":<value>}
+//   {"key":...,"origin":...,"cmd":...,"bytes":"<standard base64>"}      (a byte buffer)
+// A message that does not start with the key is refused before anything of it is
+// read (KeyPrefix), so a frame without the key costs the same whatever it sends.
+// The decoder checks form only: the origin is judged by the caller.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,35 +18,45 @@ namespace bridge {
 
 // Largest envelope accepted, in bytes of JSON text.
 inline constexpr std::size_t kMaxMessageBytes = 64u * 1024u * 1024u;
-// Deepest nesting of arrays and objects accepted in the whole envelope.
+// Deepest nesting of arrays and objects accepted in the whole envelope (the
+// envelope itself is the first level).
 inline constexpr std::size_t kMaxMessageDepth = 64;
-inline constexpr std::size_t kMaxCommandBytes = 256;
 inline constexpr std::size_t kMaxOriginBytes = 2048;
-inline constexpr std::size_t kMaxKeyBytes = 256;
+
+// The fixed start of every envelope of this process: {"key":"<key>", .
+class KeyPrefix {
+ public:
+  explicit KeyPrefix(std::string_view key);
+  // Whether text starts with the prefix. The time depends on the prefix's length
+  // only: neither on the text's length nor on where a wrong key differs.
+  bool starts(std::string_view text) const;
+  // Its length in bytes, and in UTF-16 code units (it is ASCII).
+  std::size_t size() const { return prefix_.size(); }
+
+ private:
+  std::string prefix_;
+};
 
 struct Message {
   std::string key;
   std::string origin;   // as the sending document claims it
-  std::string command;  // exactly as the page called it
-  Payload payload;      // an object, or bytes
+  std::string command;  // exactly as the page called it (may be empty)
+  Payload payload;      // any value, or bytes
 };
 
 struct MessageError {
   enum class Kind {
-    TooLarge,     // over kMaxMessageBytes
-    TooDeep,      // over kMaxMessageDepth
-    NotJson,      // not well-formed JSON (or not UTF-8)
-    NotObject,    // the envelope is not an object
-    UnknownField, // a key other than key, origin, cmd, args, bytes
-    MissingField, // key, origin, cmd, or both of args and bytes absent
-    WrongType,    // a field of the wrong JSON type
-    BadValue,     // empty or over-long name, over-long key or origin
-    BothPayloads, // args and bytes together
-    BadBase64,    // bytes is not canonical standard base64
+    TooLarge,   // over kMaxMessageBytes
+    TooDeep,    // over kMaxMessageDepth
+    Malformed,  // not an envelope of the page API script (or not well-formed JSON)
+    BadValue,   // over-long origin
+    BadBase64,  // bytes is not canonical standard base64
   };
   Kind kind;
-  std::string text;  // readable, for logs and the page's rejection
-  // The command name when it could be read (for the refusal text), else empty.
+  // For the limits (TooLarge, TooDeep) the page's rejection, naming the command
+  // and the limit; otherwise what is wrong, for the access refusal's braces.
+  std::string text;
+  // The command name when it could be read, else empty.
   std::string command;
 };
 

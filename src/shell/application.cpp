@@ -31,6 +31,7 @@ void set_default_icon(const Icon& icon) {
 Application::Impl::Impl(ShellContext ctx, std::string k, std::shared_ptr<MainQueue> m)
     : context(std::move(ctx)),
       key(std::move(k)),
+      key_prefix(key),
       page_api(page_api_script(key)),
       main(std::move(m)),
       loop(g_main_loop_new(nullptr, FALSE)),
@@ -57,6 +58,7 @@ std::variant<WindowRef, std::string> Application::Impl::build(const WindowSettin
 void Application::Impl::page_committed(detail::WindowCore& core) {
   events.forget(core);
   resources.forget(core);
+  detail::page_address(core);
 }
 
 void Application::Impl::window_destroyed(detail::WindowCore& core) {

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "bridge/message.h"
 #include "shell/application.h"
+#include "shell/engine_text.h"
 #include "shell/event_hub.h"
 #include "shell/menu.h"
 #include "shell/resource_table.h"
@@ -33,6 +35,8 @@ struct Application::Impl final : detail::WindowListener, MenuListener {
   Application* app = nullptr;
   const ShellContext context;
   const std::string key;
+  const bridge::KeyPrefix key_prefix;  // how every message of the page API starts
+  detail::StringStart message_start;   // main thread
   const std::string page_api;
   std::shared_ptr<MainQueue> main;
   GMainLoop* loop = nullptr;

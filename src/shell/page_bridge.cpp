@@ -1,52 +1,63 @@
-// One page call, from the web engine's message to the command: decode, key and
-// origin check, caller classification, access check, then the own command handler
-// or a core command family.
+// One page call, from the web engine's message to the command: the key first, then
+// decode, origin check, caller classification, access check, then the own command
+// handler or a core command family.
+#include <optional>
 #include <string>
 
 #include "bridge/message.h"
 #include "shell/application_impl.h"
 #include "shell/caller_check.h"
 #include "shell/core_commands.h"
+#include "shell/engine_text.h"
 #include "shell/invocation.h"
+#include "shell/memory_trim.h"
 #include "shell/reply_channel.h"
 
 namespace shell {
 namespace {
 
 std::string refusal(std::string_view command) { return "Command " + std::string(command) + " not allowed by ACL"; }
+std::string refusal_because(std::string_view why) { return "Command not allowed by ACL (" + std::string(why) + ")"; }
 
-std::optional<std::string> message_text(JSCValue* message) {
-  if (!jsc_value_is_string(message)) return std::nullopt;
-  gchar* raw = jsc_value_to_string(message);
-  if (!raw) return std::nullopt;
-  std::string text(raw);
-  g_free(raw);
-  return text;
+std::string decode_refusal(const bridge::MessageError& error) {
+  using Kind = bridge::MessageError::Kind;
+  if (error.kind == Kind::TooLarge || error.kind == Kind::TooDeep) return error.text;
+  return error.command.empty() ? refusal_because(error.text) : refusal(error.command);
 }
 
 }  // namespace
 
 void Application::Impl::page_message(const std::shared_ptr<detail::WindowCore>& core, JSCValue* message,
                                      WebKitScriptMessageReply* reply) {
-  Reply answer(std::make_shared<detail::ReplyChannel>(reply, jsc_value_get_context(message), core->webview, main));
+  Reply answer(detail::make_reply_channel(reply, jsc_value_get_context(message), core->webview, main));
 
-  std::optional<std::string> text = message_text(message);
-  if (!text) {
-    answer.reject("Command not allowed by ACL (the bridge message is not a string)");
+  if (!jsc_value_is_string(message)) {
+    answer.reject(refusal_because("the bridge message is not a string"));
     return;
   }
-  auto decoded = bridge::decode_message(*text);
+  // Nothing of a message without this process's key is read past its start.
+  detail::EngineText start = message_start.take(message, key_prefix.size());
+  if (!start || !key_prefix.starts(start.view())) {
+    trim_memory_after_burst();  // the engine held the text, whatever its size
+    answer.reject(refusal_because("the bridge message does not carry the page's key"));
+    return;
+  }
+  std::optional<detail::EngineText> text = detail::engine_text(message);
+  if (!*text) {
+    answer.reject(refusal_because("the bridge message cannot be read"));
+    return;
+  }
+  auto decoded = bridge::decode_message(text->view());
+  text.reset();  // the decoded call owns what it needs
   if (const auto* error = std::get_if<bridge::MessageError>(&decoded)) {
-    answer.reject(error->command.empty() ? "Command not allowed by ACL (" + error->text + ")"
-                                         : refusal(error->command));
+    answer.reject(decode_refusal(*error));
     return;
   }
   bridge::Message& call = std::get<bridge::Message>(decoded);
 
   // Only the top document of this webview holds the key, and only while it is the
   // webview's current document does its origin match the webview's address.
-  const char* uri = webkit_web_view_get_uri(core->webview);
-  std::optional<url::Url> page = uri ? url::parse(uri) : std::nullopt;
+  const std::optional<url::Url>& page = detail::page_address(*core);
   if (check_caller(call.key, key, call.origin, page) != CallerVerdict::Allowed) {
     answer.reject(refusal(call.command));
     return;

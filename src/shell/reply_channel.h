@@ -1,5 +1,6 @@
-// The web engine's side of one call's answer. Created and finally released on the
-// main thread; answered from any thread through the main queue.
+// The web engine's side of one call's answer. Made on the main thread; answered
+// from any thread through the main queue; always destroyed on the main thread,
+// whichever thread drops the last reference.
 #pragma once
 
 #include <atomic>
@@ -23,12 +24,13 @@ struct ReplyChannel : std::enable_shared_from_this<ReplyChannel> {
   ReplyChannel(const ReplyChannel&) = delete;
   ReplyChannel& operator=(const ReplyChannel&) = delete;
 
-  // The first answer wins; later ones are ignored.
+  // The first answer wins; later ones are ignored. A NUL in the text reaches the
+  // page as the six characters \u0000 (inside a JSON string: the NUL itself).
   void answer(bool ok, std::string text);
   bool answered() const { return answered_.load(); }
 
  private:
-  void deliver(bool ok, const std::string& text);  // main thread
+  void deliver(bool ok, std::string text);  // main thread
 
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
@@ -36,5 +38,10 @@ struct ReplyChannel : std::enable_shared_from_this<ReplyChannel> {
   std::shared_ptr<MainQueue> main_;
   std::atomic<bool> answered_{false};
 };
+
+// A channel whose last reference, dropped on a worker thread, is carried to the
+// main thread and released there.
+std::shared_ptr<ReplyChannel> make_reply_channel(WebKitScriptMessageReply* reply, JSCContext* context,
+                                                 WebKitWebView* webview, std::shared_ptr<MainQueue> main);
 
 }  // namespace shell::detail

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "shell/memory_trim.h"
+
 namespace shell {
 
 struct TaskPool::State {
@@ -49,6 +51,8 @@ void TaskPool::work(std::shared_ptr<State> s) {
     lock.unlock();
     run_task(s->name, task);
     lock.lock();
+    // The threads' heaps keep what a burst freed: trimmed once the work is done.
+    if (s->queue.empty()) trim_memory_after_burst();
   }
   --s->threads;
 }

@@ -2,9 +2,23 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "shell/application.h"
 
 namespace commands {
+
+OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 DownloadSlot& download_slot(shell::Application& app) {
   if (DownloadSlot* slot = app.state<DownloadSlot>()) return *slot;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "commands/command_error.h"
 
@@ -23,9 +25,27 @@ namespace commands {
 // bytes; once an installer has been started, no new download begins either.
 enum class InstallStage { none, sealed, started };
 
+// A file descriptor, closed when replaced or destroyed.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  OpenFile& operator=(OpenFile&& other) noexcept;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 struct DownloadSlot {
   std::mutex mutex;
   std::optional<std::filesystem::path> file;  // the installer being received
+  OpenFile writer;                            // the file, open for appending (closed by an install)
+  std::vector<uint8_t> write_buffer;          // each chunk's bytes, decoded in place
   uint64_t total = 0;
   uint64_t received = 0;
   InstallStage install = InstallStage::none;

@@ -58,6 +58,7 @@ Outcome update_install(shell::Invocation& call) {
   if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
         if (!s.file) return CommandError{"no download in progress"};
         path = *s.file;
+        s.writer = OpenFile();  // a file open for writing cannot be started (ETXTBSY)
         total = s.total;
         received = s.received;
         stage = s.install;

@@ -1,5 +1,6 @@
-// Receiving an installer: tirsa_update_begin makes the file, tirsa_update_chunk
-// appends each decoded piece and tells every page the progress.
+// Receiving an installer: tirsa_update_begin makes the file and keeps it open in
+// the download slot, tirsa_update_chunk appends each decoded piece and tells
+// every page the progress.
 #include "commands/update/update_commands.h"
 
 #include <cerrno>
@@ -19,23 +20,24 @@ namespace commands {
 
 namespace {
 
-// Appends all of `bytes` to the existing file `path`; 0 or errno.
-int append_to_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+constexpr std::size_t kKeptBufferBytes = 8u << 20;
+
+// Opens the existing file `path` for appending; the descriptor, or -errno.
+int open_for_append(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno;
+  return fd < 0 ? -errno : fd;
+}
+
+// Writes all of bytes[0, size) to fd; 0 or errno.
+int write_all(int fd, const uint8_t* bytes, std::size_t size) {
   std::size_t written = 0;
-  int failure = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+  while (written < size) {
+    const ssize_t n = ::write(fd, bytes + written, size - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failure = errno;
-      break;
-    }
+    if (n < 0) return errno;
     written += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
-  return failure;
+  return 0;
 }
 
 }  // namespace
@@ -54,8 +56,13 @@ Outcome update_begin(shell::Invocation& call) {
   if (auto* error = std::get_if<CommandError>(&created)) return *error;
   const std::filesystem::path& path = std::get<std::filesystem::path>(created);
 
+  const int fd = open_for_append(path);
+  if (fd < 0) return system_error(-fd);
+  OpenFile writer(fd);
+
   if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
         s.file = path;
+        s.writer = std::move(writer);
         s.total = std::get<std::optional<uint64_t>>(total).value_or(0);
         s.received = 0;
         s.install = InstallStage::none;
@@ -69,17 +76,27 @@ Outcome update_begin(shell::Invocation& call) {
 Outcome update_chunk(shell::Invocation& call) {
   DownloadSlot& slot = download_slot(*call.app);
   if (auto refusal = refuse_during_install(slot, call.command, InstallStage::sealed)) return *refusal;
-  auto data = bridge::read_string(call.payload, call.command, "data");
+  auto data = bridge::read_string_view(call.payload, call.command, "data");
   if (auto* error = std::get_if<bridge::ArgError>(&data)) return CommandError{error->text};
-
-  auto bytes = text::decode_base64_lenient(std::get<std::string>(data));
-  if (!bytes) return CommandError{"bad base64"};
+  const std::string_view text = std::get<std::string_view>(data);
 
   UpdateProgress progress;
   if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
+        // The bytes are decoded straight into the slot's buffer, kept from chunk to chunk.
+        s.write_buffer.resize(text::base64_decoded_room(text.size()));
+        auto decoded = text::decode_base64_into(text, text::Base64Form::Lenient, s.write_buffer.data());
+        if (!decoded) return CommandError{"bad base64"};
         if (!s.file) return CommandError{"no download in progress"};
-        if (const int error = append_to_file(*s.file, *bytes)) return system_error(error);
-        s.received += bytes->size();
+        if (s.writer.fd() < 0) {  // closed by an install that was refused
+          const int fd = open_for_append(*s.file);
+          if (fd < 0) return system_error(-fd);
+          s.writer = OpenFile(fd);
+        }
+        const int error = write_all(s.writer.fd(), s.write_buffer.data(), *decoded);
+        // A buffer grown for an unusually large chunk is not kept.
+        if (s.write_buffer.capacity() > kKeptBufferBytes) std::vector<uint8_t>().swap(s.write_buffer);
+        if (error) return system_error(error);
+        s.received += *decoded;
         progress.received = s.received;
         progress.total = s.total;
         return std::nullopt;

@@ -156,7 +156,8 @@ class FramesInsideThePanel(unittest.TestCase):
                 self.assertEqual(found["globals"], unreachable)
 
     def test_forged_messages_are_refused(self):
-        refused = acl("plugin:event|emit")
+        # Nothing of a message without the key is read, not even the name it calls.
+        refused = error("Command not allowed by ACL (the bridge message does not carry the page's key)")
         expected = {
             "no key, top origin": refused,
             "empty key, top origin": refused,
@@ -180,21 +181,67 @@ class FramesInsideThePanel(unittest.TestCase):
 class PageApiRefusesWhatItCannotSend(unittest.TestCase):
     def test_unsendable_arguments_reject_at_once_and_send_nothing(self):
         body = run_page(page(PANEL, "bridge-unsendable.html", {}), "bridge-unsendable")
-        not_object = "args must be an object or a byte buffer"
         expected = {
             "function in args": 'a function cannot be sent (key "payload")',
             "nested function": 'a function cannot be sent (key "f")',
             "symbol in args": 'a symbol cannot be sent (key "payload")',
             "cyclic args": Matching(r".*cyclic.*"),
-            "args a function": not_object,
-            "args an array": not_object,
-            "args a string": not_object,
+            "args a function": "a function cannot be sent",
         }
         for label, text in expected.items():
             with self.subTest(call=label):
                 self.assertEqual(body["results"][label], {"atOnce": True, **error(text)})
         self.assertEqual(body["results"]["name not a string"], error("the command name must be a string"))
         self.assertEqual(body["seen"], ["control"], "only the control event reached the shell")
+
+
+def envelope_bytes(origin, command, args_json):
+    """The length of the page API's envelope for a call (the key: 64 digits)."""
+    return len(f'{{"key":"{"k" * 64}","origin":{json.dumps(origin)},"cmd":{json.dumps(command)},'
+               f'"args":{args_json}}}')
+
+
+class PayloadShapesAndLimits(unittest.TestCase):
+    """Payloads that are not objects reach the commands as payloads with no keys;
+    names outside the access table get the access refusal, with a NUL shown as
+    \\u0000; the bridge's limits answer with their own texts; a lone surrogate
+    reads as U+FFFD."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.body = run_page(page(PANEL, "bridge-shapes.html", {}), "bridge-shapes", timeout=60)
+
+    def test_each_call_gives_its_answer(self):
+        missing = "invalid args `{key}` for command `{command}`: command {command} missing required key {key}"
+        bytes_payload = ("invalid args `text` for command `tts_speak`: command tts_speak expected a value for key "
+                         "text but the IPC call used a bytes payload")
+        large = envelope_bytes(PANEL, "tirsa_update_chunk", json.dumps({"data": "A" * self.body["largeData"]}, separators=(",", ":")))
+        expected = {
+            "tts_stop []": ok(None),
+            "tts_stop null": ok(None),
+            "tts_stop string": ok(None),
+            "tts_stop number": ok(None),
+            "tts_speak []": error(missing.format(key="text", command="tts_speak")),
+            "tts_speak string": error(missing.format(key="text", command="tts_speak")),
+            "tts_speak typed array": error(bytes_payload),
+            "tts_speak ArrayBuffer": error(bytes_payload),
+            "tts_speak DataView": error(bytes_payload),
+            "tts_speak buffer look-alike": error(missing.format(key="text", command="tts_speak")),
+            "tirsa_update_chunk null": error(missing.format(key="data", command="tirsa_update_chunk")),
+            "tirsa_update_chunk number": error(missing.format(key="data", command="tirsa_update_chunk")),
+            "name with NUL": error("Command tts_stop\\u0000x not allowed by ACL"),
+            "empty name": error("Command  not allowed by ACL"),
+            "300-byte name": error(f"Command {'n' * 300} not allowed by ACL"),
+            "nested 65 levels": error("tts_speak: the arguments nest deeper than the limit of 64 levels"),
+            "over 64 MiB": error(f"tirsa_update_chunk: the message is {large} bytes, over the limit of 67108864"),
+            "lone surrogate": ok(None),
+        }
+        for label, want in expected.items():
+            with self.subTest(call=label):
+                self.assertEqual(self.body["results"][label], want)
+
+    def test_a_lone_surrogate_reads_as_the_replacement_character(self):
+        self.assertEqual(self.body["received"], ["a\ufffdb"])
 
 
 class EventsReachThePage(unittest.TestCase):

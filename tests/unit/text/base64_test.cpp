@@ -78,3 +78,48 @@ TEST(LenientBase64, EveryByteValueRoundTrips) {
 }
 
 }  // namespace
+
+// One decoder, two forms: each text as both forms read it (nullopt: refused),
+// through the vector and the in-place entry points alike.
+TEST(Base64Forms, EachTextAsBothFormsReadIt) {
+  using Bytes = std::optional<std::vector<uint8_t>>;
+  const Bytes none;
+  struct Case {
+    std::string_view text;
+    Bytes canonical;
+    Bytes lenient;
+  };
+  const Case cases[] = {
+      {"", Bytes{std::vector<uint8_t>{}}, Bytes{std::vector<uint8_t>{}}},
+      {"TWFu", Bytes{{'M', 'a', 'n'}}, Bytes{{'M', 'a', 'n'}}},
+      {"TWE=", Bytes{{'M', 'a'}}, Bytes{{'M', 'a'}}},
+      {"TQ==", Bytes{{'M'}}, Bytes{{'M'}}},
+      {"TWF", none, Bytes{{'M', 'a'}}},
+      {"TR==", none, Bytes{{'M'}}},
+      {"TWF=", none, Bytes{{'M', 'a'}}},
+      {"T===", none, Bytes{std::vector<uint8_t>{}}},
+      {"TW=u", none, Bytes{{'M'}}},
+      {"TW Fu", none, Bytes{{'M', 'a', 'n'}}},
+      {"TWFu\r\n", none, Bytes{{'M', 'a', 'n'}}},
+      {"TWFu=*", none, Bytes{{'M', 'a', 'n'}}},
+      {"TWFu*", none, none},
+      {"TW-u", none, none},
+      {"TWFuTWFu", Bytes{{'M', 'a', 'n', 'M', 'a', 'n'}}, Bytes{{'M', 'a', 'n', 'M', 'a', 'n'}}},
+      {"TWFu\tTWFu", none, Bytes{{'M', 'a', 'n', 'M', 'a', 'n'}}},
+      {"/+//", Bytes{{0xFF, 0xEF, 0xFF}}, Bytes{{0xFF, 0xEF, 0xFF}}},
+      {std::string_view("TW\0u", 4), none, none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::decode_base64_canonical(c.text), c.canonical) << c.text;
+    EXPECT_EQ(text::decode_base64_lenient(c.text), c.lenient) << c.text;
+    for (auto [form, want] : {std::pair{text::Base64Form::Canonical, &c.canonical},
+                              std::pair{text::Base64Form::Lenient, &c.lenient}}) {
+      std::vector<uint8_t> room(text::base64_decoded_room(c.text.size()), 0xAA);
+      const auto written = text::decode_base64_into(c.text, form, room.data());
+      ASSERT_EQ(written.has_value(), want->has_value()) << c.text;
+      if (written) {
+        EXPECT_EQ(std::vector<uint8_t>(room.begin(), room.begin() + *written), **want) << c.text;
+      }
+    }
+  }
+}

@@ -1,0 +1,18 @@
+#include "shell/window_core.h"
+
+namespace shell::detail {
+
+const std::optional<url::Url>& page_address(WindowCore& core) {
+  const char* uri = core.webview ? webkit_web_view_get_uri(core.webview) : nullptr;
+  const std::string_view text = uri ? std::string_view(uri) : std::string_view();
+  if (!uri) {
+    core.address_text.clear();
+    core.address.reset();
+  } else if (!core.address || text != core.address_text) {
+    core.address_text.assign(text);
+    core.address = url::parse(text);
+  }
+  return core.address;
+}
+
+}  // namespace shell::detail
