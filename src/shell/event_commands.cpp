@@ -10,14 +10,16 @@ namespace {
 
 using nlohmann::json;
 
-// The argument object, or a rejection of the call.
+// The argument object, or a rejection of the call. JSON that is not an object
+// holds no key, as for every other command: the call then fails on its first key.
 const json* argument_object(Invocation& call) {
+  static const json kNoKeys = json::object();
   const json* args = std::get_if<json>(&call.payload);
-  if (!args || !args->is_object()) {
+  if (!args) {
     call.reply.reject(call.command + ": the arguments must be an object");
     return nullptr;
   }
-  return args;
+  return args->is_object() ? args : &kNoKeys;
 }
 
 std::optional<std::string> event_name(Invocation& call, const json& args) {

@@ -215,6 +215,7 @@ class PayloadShapesAndLimits(unittest.TestCase):
         missing = "invalid args `{key}` for command `{command}`: command {command} missing required key {key}"
         bytes_payload = ("invalid args `text` for command `tts_speak`: command tts_speak expected a value for key "
                          "text but the IPC call used a bytes payload")
+        event_rule = "event must be a non-empty string of letters, digits and the characters - / : _"
         large = envelope_bytes(PANEL, "tirsa_update_chunk", json.dumps({"data": "A" * self.body["largeData"]}, separators=(",", ":")))
         expected = {
             "tts_stop []": ok(None),
@@ -229,6 +230,8 @@ class PayloadShapesAndLimits(unittest.TestCase):
             "tts_speak buffer look-alike": error(missing.format(key="text", command="tts_speak")),
             "tirsa_update_chunk null": error(missing.format(key="data", command="tirsa_update_chunk")),
             "tirsa_update_chunk number": error(missing.format(key="data", command="tirsa_update_chunk")),
+            "plugin:event|emit []": error(f"plugin:event|emit: {event_rule}"),
+            "plugin:event|listen null": error(f"plugin:event|listen: {event_rule}"),
             "name with NUL": error("Command tts_stop\\u0000x not allowed by ACL"),
             "empty name": error("Command  not allowed by ACL"),
             "300-byte name": error(f"Command {'n' * 300} not allowed by ACL"),
