@@ -129,6 +129,7 @@
   // Query keys of sign-in and hand-off routes, which are never sent back.
   var KEEP_PARAMS = ["auth", "next", "redirect", "share", "tirsa_sso", "signin", "login", "ticket"];
   var LAUNCHER_ENTRY_PATHS = ["", "/", "/index.html", "/index.htm", "/home"];
+  var PANEL_PATH_PREFIX = "/app/";
   var EXEMPT_PANEL = "/app/browser";
   var BOUNCE_KEY = "tirsa.scope.bounce";
   var BOUNCE_WINDOW_MS = 15000;
@@ -138,6 +139,15 @@
 
   function isLauncherEntry(path) {
     return LAUNCHER_ENTRY_PATHS.indexOf(path) !== -1;
+  }
+
+  // "/app/<name>" of a path that begins with it, or "" (plain string steps: the
+  // guard runs in every page at document start, before any page script).
+  function ownPanelPath(path) {
+    if (path.indexOf(PANEL_PATH_PREFIX) !== 0) return "";
+    var end = path.indexOf("/", PANEL_PATH_PREFIX.length);
+    if (end === -1) end = path.length;
+    return end > PANEL_PATH_PREFIX.length ? path.slice(0, end) : "";
   }
 
   // The address to send the window back to, or "" to leave the page alone.
@@ -151,10 +161,8 @@
       return "";
     }
     if (hereUrl.origin !== startUrl.origin) return "";
-    var match = /^\/app\/([^\/]+)/.exec(startUrl.pathname);
-    if (!match) return "";
-    var own = "/app/" + match[1];
-    if (own === EXEMPT_PANEL) return "";
+    var own = ownPanelPath(startUrl.pathname);
+    if (!own || own === EXEMPT_PANEL) return "";
     if (hereUrl.pathname === own || hereUrl.pathname.indexOf(own + "/") === 0) return "";
     for (var i = 0; i < KEEP_PARAMS.length; i++) {
       if (hereUrl.searchParams.has(KEEP_PARAMS[i])) return "";

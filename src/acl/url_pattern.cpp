@@ -63,14 +63,14 @@ UrlPattern UrlPattern::compile(std::string_view constructor_string, EmptyTail ta
 }
 
 bool UrlPattern::matches(const url::Url& address) const {
-  const auto& c = components_;
+  const auto& c = *components_;
   return c[0].matches(address.scheme()) && c[1].matches(address.username()) && c[2].matches(address.password()) &&
          c[3].matches(address.hostname()) && c[4].matches(address.port()) && c[5].matches(address.pathname()) &&
          c[6].matches(address.query().value_or("")) && c[7].matches(address.fragment().value_or(""));
 }
 
 const std::string& UrlPattern::component_pattern(UrlComponent component) const {
-  return components_[static_cast<size_t>(component)].pattern_string();
+  return (*components_)[static_cast<size_t>(component)].pattern_string();
 }
 
 }  // namespace acl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,13 @@ class UrlPattern {
   const std::string& component_pattern(UrlComponent component) const;
 
  private:
-  explicit UrlPattern(std::array<pattern::Component, 8> components) : components_(std::move(components)) {}
+  using Components = std::array<pattern::Component, 8>;  // in UrlComponent order
 
-  std::array<pattern::Component, 8> components_;  // in UrlComponent order
+  explicit UrlPattern(Components components)
+      : components_(std::make_shared<const Components>(std::move(components))) {}
+
+  // Immutable once compiled: copies (one per command the pattern grants) share it.
+  std::shared_ptr<const Components> components_;
 };
 
 }  // namespace acl

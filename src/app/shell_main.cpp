@@ -1,5 +1,7 @@
 #include "app/shell_main.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -88,6 +90,9 @@ int shell_main(int argc, char** argv) {
   if (!built.context) {
     return fail("the built-in configuration failed during its creation: " + built.failure);
   }
+  // The thread's heap still holds the pages of the build's temporaries: given back
+  // now, as nothing else will reuse them.
+  malloc_trim(0);
 
   try {
     shell::SetupStep setup = [title = std::move(title), &start_url](shell::Application& app) {
