@@ -19,7 +19,8 @@
   if (!channel || typeof channel.postMessage !== 'function') return;
 
   const apply = Reflect.apply;
-  const postMessage = channel.postMessage;
+  // Bound once: a call then makes no argument list for it.
+  const post = apply(Function.prototype.bind, channel.postMessage, [channel]);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const then = Promise.prototype.then;
@@ -45,6 +46,7 @@
   const PREFIX = '{"key":"' + KEY + '","origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
   const consoleError = console.error.bind(console);
   const Err = Error;
+  const NO_ARGUMENTS = freeze([]);
 
   // What a rejection carries: always a plain string.
   function errorText(e) {
@@ -56,9 +58,9 @@
   // The tag sorts out every ordinary object first, without the cost of a thrown
   // error; the byteLength getter then tells a real buffer from a look-alike.
   function isArrayBuffer(value) {
-    if (apply(objectToString, value, []) !== '[object ArrayBuffer]') return false;
+    if (apply(objectToString, value, NO_ARGUMENTS) !== '[object ArrayBuffer]') return false;
     try {
-      apply(arrayBufferByteLength, value, []);
+      apply(arrayBufferByteLength, value, NO_ARGUMENTS);
       return true;
     } catch (_) {
       return false;
@@ -70,10 +72,11 @@
     if (isArrayBuffer(value)) return new U8(value);
     if (!isView(value)) return null;
     try {
-      return new U8(apply(viewBuffer, value, []), apply(viewOffset, value, []), apply(viewLength, value, []));
+      return new U8(apply(viewBuffer, value, NO_ARGUMENTS), apply(viewOffset, value, NO_ARGUMENTS),
+                    apply(viewLength, value, NO_ARGUMENTS));
     } catch (_) {
-      return new U8(apply(dataViewBuffer, value, []), apply(dataViewOffset, value, []),
-                    apply(dataViewLength, value, []));
+      return new U8(apply(dataViewBuffer, value, NO_ARGUMENTS), apply(dataViewOffset, value, NO_ARGUMENTS),
+                    apply(dataViewLength, value, NO_ARGUMENTS));
     }
   }
 
@@ -117,6 +120,7 @@
   function failureOf(e) {
     throw errorText(e);
   }
+  const SETTLE = freeze([answerOf, failureOf]);
 
   function invoke(name, args) {
     let pending;
@@ -124,11 +128,11 @@
       if (typeof name !== 'string') throw new Err('the command name must be a string');
       // Built by hand: page code (toJSON, getters) may run while args are encoded,
       // and must never see an object that holds the key.
-      pending = apply(postMessage, channel, [PREFIX + stringify(name) + ',' + payloadMember(args) + '}']);
+      pending = post(PREFIX + stringify(name) + ',' + payloadMember(args) + '}');
     } catch (e) {
       return reject(errorText(e));
     }
-    return apply(then, pending, [answerOf, failureOf]);
+    return apply(then, pending, SETTLE);
   }
 
   // Listener ids are random, so an id left behind by an earlier document never
