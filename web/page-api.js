@@ -27,6 +27,11 @@
   const reject = Promise.reject.bind(Promise);
   const defineProperty = Object.defineProperty;
   const freeze = Object.freeze;
+  const getPrototypeOf = Object.getPrototypeOf;
+  const ObjectPrototype = Object.prototype;
+  const hasOwn = Object.hasOwn;
+  const ownKeys = Reflect.ownKeys;
+  const getOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
   const isView = ArrayBuffer.isView;
   const U8 = Uint8Array;
   const objectToString = Object.prototype.toString;
@@ -98,6 +103,30 @@
     return value;
   }
 
+  // The JSON text of an ordinary object whose own enumerable properties all hold
+  // a string, number, boolean or null, read from their descriptors: no page code
+  // runs and nothing unsendable can be met, so no member needs the check. null for
+  // any other value (a getter, a nested object, a toJSON to call), which then goes
+  // through stringify with the check of every member.
+  function flatText(value) {
+    if (getPrototypeOf(value) !== ObjectPrototype || hasOwn(ObjectPrototype, 'toJSON')) return null;
+    const keys = ownKeys(value);
+    let text = '';
+    for (let i = 0; i < keys.length; ++i) {
+      const key = keys[i];
+      if (typeof key !== 'string') continue;
+      if (key === 'toJSON') return null;
+      const property = getOwnPropertyDescriptor(value, key);
+      if (property === undefined || !property.enumerable) continue;
+      if (!hasOwn(property, 'value')) return null;
+      const member = property.value;
+      const kind = typeof member;
+      if (member !== null && kind !== 'string' && kind !== 'number' && kind !== 'boolean') return null;
+      text += (text === '' ? '{' : ',') + stringify(key) + ':' + stringify(member);
+    }
+    return text === '' ? '{}' : text + '}';
+  }
+
   // The "args" or "bytes" member of the envelope, as JSON text. Any value other
   // than a byte buffer is sent as it is: the shell reads one that is not an object
   // as arguments with no keys. A value with no JSON form (undefined, or a toJSON
@@ -105,7 +134,8 @@
   function payloadMember(args) {
     const bytes = args !== null && typeof args === 'object' ? bytesOf(args) : null;
     if (bytes !== null) return '"bytes":"' + base64(bytes) + '"';
-    const json = args === undefined ? undefined : stringify(args, sendable);
+    const flat = args !== null && typeof args === 'object' ? flatText(args) : null;
+    const json = flat !== null ? flat : args === undefined ? undefined : stringify(args, sendable);
     return '"args":' + (json === undefined ? '{}' : json);
   }
 
