@@ -19,13 +19,19 @@
   if (!channel || typeof channel.postMessage !== 'function') return;
 
   const apply = Reflect.apply;
-  const postMessage = channel.postMessage;
+  // Bound once: a call then makes no argument list for it.
+  const post = apply(Function.prototype.bind, channel.postMessage, [channel]);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const then = Promise.prototype.then;
   const reject = Promise.reject.bind(Promise);
   const defineProperty = Object.defineProperty;
   const freeze = Object.freeze;
+  const getPrototypeOf = Object.getPrototypeOf;
+  const ObjectPrototype = Object.prototype;
+  const hasOwn = Object.hasOwn;
+  const ownKeys = Reflect.ownKeys;
+  const getOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
   const isView = ArrayBuffer.isView;
   const U8 = Uint8Array;
   const objectToString = Object.prototype.toString;
@@ -45,6 +51,7 @@
   const PREFIX = '{"key":"' + KEY + '","origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
   const consoleError = console.error.bind(console);
   const Err = Error;
+  const NO_ARGUMENTS = freeze([]);
 
   // What a rejection carries: always a plain string.
   function errorText(e) {
@@ -56,9 +63,9 @@
   // The tag sorts out every ordinary object first, without the cost of a thrown
   // error; the byteLength getter then tells a real buffer from a look-alike.
   function isArrayBuffer(value) {
-    if (apply(objectToString, value, []) !== '[object ArrayBuffer]') return false;
+    if (apply(objectToString, value, NO_ARGUMENTS) !== '[object ArrayBuffer]') return false;
     try {
-      apply(arrayBufferByteLength, value, []);
+      apply(arrayBufferByteLength, value, NO_ARGUMENTS);
       return true;
     } catch (_) {
       return false;
@@ -70,10 +77,11 @@
     if (isArrayBuffer(value)) return new U8(value);
     if (!isView(value)) return null;
     try {
-      return new U8(apply(viewBuffer, value, []), apply(viewOffset, value, []), apply(viewLength, value, []));
+      return new U8(apply(viewBuffer, value, NO_ARGUMENTS), apply(viewOffset, value, NO_ARGUMENTS),
+                    apply(viewLength, value, NO_ARGUMENTS));
     } catch (_) {
-      return new U8(apply(dataViewBuffer, value, []), apply(dataViewOffset, value, []),
-                    apply(dataViewLength, value, []));
+      return new U8(apply(dataViewBuffer, value, NO_ARGUMENTS), apply(dataViewOffset, value, NO_ARGUMENTS),
+                    apply(dataViewLength, value, NO_ARGUMENTS));
     }
   }
 
@@ -95,6 +103,30 @@
     return value;
   }
 
+  // The JSON text of an ordinary object whose own enumerable properties all hold
+  // a string, number, boolean or null, read from their descriptors: no page code
+  // runs and nothing unsendable can be met, so no member needs the check. null for
+  // any other value (a getter, a nested object, a toJSON to call), which then goes
+  // through stringify with the check of every member.
+  function flatText(value) {
+    if (getPrototypeOf(value) !== ObjectPrototype || hasOwn(ObjectPrototype, 'toJSON')) return null;
+    const keys = ownKeys(value);
+    let text = '';
+    for (let i = 0; i < keys.length; ++i) {
+      const key = keys[i];
+      if (typeof key !== 'string') continue;
+      if (key === 'toJSON') return null;
+      const property = getOwnPropertyDescriptor(value, key);
+      if (property === undefined || !property.enumerable) continue;
+      if (!hasOwn(property, 'value')) return null;
+      const member = property.value;
+      const kind = typeof member;
+      if (member !== null && kind !== 'string' && kind !== 'number' && kind !== 'boolean') return null;
+      text += (text === '' ? '{' : ',') + stringify(key) + ':' + stringify(member);
+    }
+    return text === '' ? '{}' : text + '}';
+  }
+
   // The "args" or "bytes" member of the envelope, as JSON text. Any value other
   // than a byte buffer is sent as it is: the shell reads one that is not an object
   // as arguments with no keys. A value with no JSON form (undefined, or a toJSON
@@ -102,7 +134,8 @@
   function payloadMember(args) {
     const bytes = args !== null && typeof args === 'object' ? bytesOf(args) : null;
     if (bytes !== null) return '"bytes":"' + base64(bytes) + '"';
-    const json = args === undefined ? undefined : stringify(args, sendable);
+    const flat = args !== null && typeof args === 'object' ? flatText(args) : null;
+    const json = flat !== null ? flat : args === undefined ? undefined : stringify(args, sendable);
     return '"args":' + (json === undefined ? '{}' : json);
   }
 
@@ -117,6 +150,7 @@
   function failureOf(e) {
     throw errorText(e);
   }
+  const SETTLE = freeze([answerOf, failureOf]);
 
   function invoke(name, args) {
     let pending;
@@ -124,11 +158,11 @@
       if (typeof name !== 'string') throw new Err('the command name must be a string');
       // Built by hand: page code (toJSON, getters) may run while args are encoded,
       // and must never see an object that holds the key.
-      pending = apply(postMessage, channel, [PREFIX + stringify(name) + ',' + payloadMember(args) + '}']);
+      pending = post(PREFIX + stringify(name) + ',' + payloadMember(args) + '}');
     } catch (e) {
       return reject(errorText(e));
     }
-    return apply(then, pending, [answerOf, failureOf]);
+    return apply(then, pending, SETTLE);
   }
 
   // Listener ids are random, so an id left behind by an earlier document never

@@ -13,7 +13,7 @@ from urllib.parse import quote
 
 from e2e import Mock, Shell, hosts
 
-PAIRS = int(os.environ.get("BENCH_BRIDGE_PAIRS", "20"))
+PAIRS = int(os.environ.get("BENCH_BRIDGE_PAIRS", "40"))
 CALLS = int(os.environ.get("BENCH_BRIDGE_CALLS", "1000"))
 LARGE_CALLS = int(os.environ.get("BENCH_BRIDGE_LARGE_CALLS", "20"))
 LARGE_BYTES = 1024 * 1024
@@ -22,7 +22,7 @@ LARGE_BYTES = 1024 * 1024
 def main():
     mock = Mock()
     mock.reset()
-    plan = {"pairs": PAIRS, "calls": CALLS, "largeCalls": LARGE_CALLS, "largeBytes": LARGE_BYTES, "warmup": 4}
+    plan = {"pairs": PAIRS, "calls": CALLS, "largeCalls": LARGE_CALLS, "largeBytes": LARGE_BYTES, "warmup": 8}
     address = f"https://{hosts().panel}/bridge-bench.html#{quote(json.dumps(plan), safe='')}"
     host = Shell(address, binary=os.environ["BRIDGE_BENCH_HOST"], name="bench-bridge")
     with host:

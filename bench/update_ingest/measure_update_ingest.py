@@ -4,7 +4,8 @@ update commands and once as bare echoes of the same texts, back to back; the
 ratio is the median over the pairs of bare time over bridge time (throughput),
 with the lowest and highest. The UI process's peak resident memory is read
 from its high-water mark, reset when the page is idle: over the whole stream,
-and for one 40 MiB chunk sent alone."""
+for one 40 MiB chunk sent alone, and for the bare echo of that chunk (what the
+web engine's own copies of the message take, whatever the handler does)."""
 
 import json
 import os
@@ -47,7 +48,8 @@ def main():
 
     with host:
         _, stream_over = steady_then_peak("ingest-ready", "ingest-big-ready", 60)
-        report, big_over = steady_then_peak("ingest-big-ready", "ingest-bench", 60)
+        _, big_over = steady_then_peak("ingest-big-ready", "ingest-big-bare-ready", 60)
+        report, bare_over = steady_then_peak("ingest-big-bare-ready", "ingest-bench", 60)
     body = report["body"]
     if "pageError" in body or body["received"] != MIB_TOTAL * CHUNK or body["bigReceived"] != BIG_CHUNK:
         sys.exit(f"bench update_ingest: the page failed: {body}\n{host.stderr()}")
@@ -58,7 +60,8 @@ def main():
           f"({MIB_TOTAL / (bridge / 1000):.0f} against {MIB_TOTAL / (bare / 1000):.0f} MiB/s, "
           f"{bridge / MIB_TOTAL:.1f} ms per MiB; pairs {min(ratios):.2f}-{max(ratios):.2f}; UI peak over steady: "
           f"{stream_over / MIB:.0f} MiB while streaming, {big_over / MIB:.0f} MiB = {big_over / BIG_CHUNK:.1f}x "
-          f"for one {BIG_CHUNK // MIB} MiB chunk)")
+          f"for one {BIG_CHUNK // MIB} MiB chunk, against {bare_over / MIB:.0f} MiB = {bare_over / BIG_CHUNK:.1f}x "
+          f"for its bare echo)")
 
 
 if __name__ == "__main__":

@@ -144,6 +144,12 @@ ArgResult<std::string> read_string(const Payload& p, std::string_view c, std::st
 ArgResult<std::string_view> read_string_view(const Payload& p, std::string_view c, std::string_view k) {
   return read_required<std::string_view>(p, c, k, to_string_view);
 }
+ArgResult<std::string*> read_string_in_place(Payload& p, std::string_view c, std::string_view k) {
+  auto view = read_string_view(p, c, k);
+  if (auto* error = std::get_if<ArgError>(&view)) return std::move(*error);
+  // Found as a string just now: the payload is an object holding it.
+  return &std::get<json>(p).find(std::string(k))->get_ref<std::string&>();
+}
 ArgResult<std::optional<std::string>> read_optional_string(const Payload& p, std::string_view c,
                                                            std::string_view k) {
   return read_optional<std::string>(p, c, k, to_string);

@@ -41,6 +41,9 @@ ArgResult<std::string> read_string(const Payload& payload, std::string_view comm
 // large texts that the command reads once.
 ArgResult<std::string_view> read_string_view(const Payload& payload, std::string_view command,
                                              std::string_view key);
+// The same string, in the payload, for a command that uses it up (decodes it in
+// place): valid while the payload lives.
+ArgResult<std::string*> read_string_in_place(Payload& payload, std::string_view command, std::string_view key);
 ArgResult<std::optional<std::string>> read_optional_string(const Payload& payload,
                                                            std::string_view command,
                                                            std::string_view key);

@@ -25,11 +25,15 @@ std::optional<std::string> document_origin(const url::Url& address) {
 
 CallerVerdict check_caller(std::string_view key, std::string_view expected_key, std::string_view claimed_origin,
                            const std::optional<url::Url>& webview_address) {
+  return check_caller(key, expected_key, claimed_origin,
+                      webview_address ? document_origin(*webview_address) : std::nullopt);
+}
+
+CallerVerdict check_caller(std::string_view key, std::string_view expected_key, std::string_view claimed_origin,
+                           const std::optional<std::string>& page_origin) {
   if (!keys_equal(key, expected_key)) return CallerVerdict::BadKey;
-  if (!webview_address) return CallerVerdict::NoPage;
-  std::optional<std::string> origin = document_origin(*webview_address);
-  if (!origin) return CallerVerdict::NoPage;
-  return *origin == claimed_origin ? CallerVerdict::Allowed : CallerVerdict::OriginMismatch;
+  if (!page_origin) return CallerVerdict::NoPage;
+  return *page_origin == claimed_origin ? CallerVerdict::Allowed : CallerVerdict::OriginMismatch;
 }
 
 }  // namespace shell

@@ -33,5 +33,9 @@ enum class CallerVerdict { Allowed, BadKey, NoPage, OriginMismatch };
 // nullopt when it shows none.
 CallerVerdict check_caller(std::string_view key, std::string_view expected_key, std::string_view claimed_origin,
                            const std::optional<url::Url>& webview_address);
+// The same check with the origin of the webview's address already worked out
+// (document_origin; nullopt when it shows none or the origin is opaque).
+CallerVerdict check_caller(std::string_view key, std::string_view expected_key, std::string_view claimed_origin,
+                           const std::optional<std::string>& page_origin);
 
 }  // namespace shell

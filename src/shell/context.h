@@ -46,7 +46,8 @@ struct AccessRequest {
   const url::Url* page_url = nullptr;  // the calling page's address, always set
 };
 
-// true: allowed. Called on the main thread; must not block.
+// true: allowed. Called on the main thread; must not block. The answer must depend
+// on the request alone: the shell keeps it for the page's address and command.
 using AccessCheck = std::function<bool(const AccessRequest&)>;
 
 // Handles the program's own commands (names without "plugin:"). Returns false for a

@@ -58,13 +58,17 @@ void Application::Impl::page_message(const std::shared_ptr<detail::WindowCore>& 
   // Only the top document of this webview holds the key, and only while it is the
   // webview's current document does its origin match the webview's address.
   const std::optional<url::Url>& page = detail::page_address(*core);
-  if (check_caller(call.key, key, call.origin, page) != CallerVerdict::Allowed) {
+  if (check_caller(call.key, key, call.origin, core->origin) != CallerVerdict::Allowed) {
     answer.reject(refusal(call.command));
     return;
   }
 
-  AccessRequest request{call.command, core->label, core->label, is_shell_scheme(page->scheme()), &*page};
-  if (!context.access_check || !context.access_check(request)) {
+  // The table is fixed for the process's life: one decision per command and address.
+  const bool allowed = detail::page_access(*core, call.command, [&] {
+    AccessRequest request{call.command, core->label, core->label, is_shell_scheme(page->scheme()), &*page};
+    return context.access_check && context.access_check(request);
+  });
+  if (!allowed) {
     answer.reject(refusal(call.command));
     return;
   }

@@ -27,7 +27,9 @@ constexpr std::size_t base64_decoded_room(std::size_t text_bytes) { return text_
 
 // Decodes `in` into out, which has room for base64_decoded_room(in.size())
 // bytes; the number of bytes written, or nullopt when `in` is not of the form
-// (out then holds no meaningful bytes).
+// (out then holds no meaningful bytes). out may be in.data() itself: no byte is
+// written before the text under it has been read, so a text can be decoded in
+// place.
 std::optional<std::size_t> decode_base64_into(std::string_view in, Base64Form form, uint8_t* out);
 
 // The same, as a new vector.

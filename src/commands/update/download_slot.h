@@ -45,7 +45,6 @@ struct DownloadSlot {
   std::mutex mutex;
   std::optional<std::filesystem::path> file;  // the installer being received
   OpenFile writer;                            // the file, open for appending (closed by an install)
-  std::vector<uint8_t> write_buffer;          // each chunk's bytes, decoded in place
   uint64_t total = 0;
   uint64_t received = 0;
   InstallStage install = InstallStage::none;

@@ -20,8 +20,6 @@ namespace commands {
 
 namespace {
 
-constexpr std::size_t kKeptBufferBytes = 8u << 20;
-
 // Opens the existing file `path` for appending; the descriptor, or -errno.
 int open_for_append(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
@@ -76,15 +74,16 @@ Outcome update_begin(shell::Invocation& call) {
 Outcome update_chunk(shell::Invocation& call) {
   DownloadSlot& slot = download_slot(*call.app);
   if (auto refusal = refuse_during_install(slot, call.command, InstallStage::sealed)) return *refusal;
-  auto data = bridge::read_string_view(call.payload, call.command, "data");
+  auto data = bridge::read_string_in_place(call.payload, call.command, "data");
   if (auto* error = std::get_if<bridge::ArgError>(&data)) return CommandError{error->text};
-  const std::string_view text = std::get<std::string_view>(data);
+  std::string& text = *std::get<std::string*>(data);
 
   UpdateProgress progress;
   if (auto failure = with_slot(slot, [&](DownloadSlot& s) -> std::optional<CommandError> {
-        // The bytes are decoded straight into the slot's buffer, kept from chunk to chunk.
-        s.write_buffer.resize(text::base64_decoded_room(text.size()));
-        auto decoded = text::decode_base64_into(text, text::Base64Form::Lenient, s.write_buffer.data());
+        // The bytes are decoded over the text they come from, which the call holds and
+        // needs no more: a chunk takes no memory beyond its text.
+        uint8_t* const bytes = reinterpret_cast<uint8_t*>(text.data());
+        auto decoded = text::decode_base64_into(text, text::Base64Form::Lenient, bytes);
         if (!decoded) return CommandError{"bad base64"};
         if (!s.file) return CommandError{"no download in progress"};
         if (s.writer.fd() < 0) {  // closed by an install that was refused
@@ -92,10 +91,7 @@ Outcome update_chunk(shell::Invocation& call) {
           if (fd < 0) return system_error(-fd);
           s.writer = OpenFile(fd);
         }
-        const int error = write_all(s.writer.fd(), s.write_buffer.data(), *decoded);
-        // A buffer grown for an unusually large chunk is not kept.
-        if (s.write_buffer.capacity() > kKeptBufferBytes) std::vector<uint8_t>().swap(s.write_buffer);
-        if (error) return system_error(error);
+        if (const int error = write_all(s.writer.fd(), bytes, *decoded)) return system_error(error);
         s.received += *decoded;
         progress.received = s.received;
         progress.total = s.total;

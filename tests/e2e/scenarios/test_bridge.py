@@ -123,6 +123,30 @@ class CallsByOrigin(unittest.TestCase):
                     self.assertEqual(got, expected(name, on_panel, on_granted, column), name)
 
 
+class CallsAfterANavigation(unittest.TestCase):
+    def test_each_page_of_one_webview_gets_the_answers_of_its_origin(self):
+        """The panel page, then a refused page, then a granted one, in the same
+        webview, each going on to the next: every page's calls are judged by its
+        own address, whatever the one before it was given."""
+        table = [c for c in CALLS if c[0] in ("plugin:app|version", "tirsa_app_ready", "plugin:window|set_title")]
+        calls = [[name, args] for name, args, _, _ in table]
+        visits = [(PANEL, PANEL_PAGE), (f"https://{H.foreign}", REFUSED_PAGE), (f"https://{H.companion}", GRANTED_PAGE)]
+        address = None
+        for origin, _ in reversed(visits):
+            address = page(origin, "bridge-calls.html", {"calls": calls, **({"then": address} if address else {})})
+        mock = Mock()
+        mock.reset()
+        with Shell(address, name="bridge-along") as shell:
+            for origin, column in visits:
+                with self.subTest(origin=origin):
+                    body = mock.wait_for_report(lambda b: isinstance(b, dict) and b.get("kind") == "bridge-calls"
+                                                and b.get("origin") == origin, 30)["body"]
+                    self.assertNotIn("pageError", body)
+                    for (name, _, on_panel, on_granted), got in zip(table, body["results"], strict=True):
+                        self.assertEqual(got, expected(name, on_panel, on_granted, column), name)
+            self.assertTrue(shell.running(), shell.stderr())
+
+
 # The name of the shell's script message handler, as a frame would have to guess it.
 HANDLER = "shellBridge"
 INTRUDER_EVENT = "bridge-intruder"

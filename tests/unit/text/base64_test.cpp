@@ -123,3 +123,37 @@ TEST(Base64Forms, EachTextAsBothFormsReadIt) {
     }
   }
 }
+
+// Decoding over the text itself gives the bytes that decoding elsewhere gives:
+// long runs of whole groups, blanks that shift the groups, padding, each form.
+TEST(Base64Forms, DecodedInPlaceAsElsewhere) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>(i * 37 + i / 256));
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string canonical;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t group = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
+                           uint8_t(bytes[i + 2]);
+    for (int k = 0; k < 4; ++k) canonical.push_back(kAlphabet[(group >> (18 - 6 * k)) & 63]);
+  }
+  std::string blanks;  // a blank after every fifth symbol: groups never line up with the text
+  for (std::size_t i = 0; i < canonical.size(); ++i) blanks += canonical[i] + std::string(i % 5 == 4 ? " " : "");
+  const std::pair<std::string, text::Base64Form> cases[] = {
+      {canonical, text::Base64Form::Canonical},
+      {canonical, text::Base64Form::Lenient},
+      {blanks, text::Base64Form::Lenient},
+      {canonical.substr(0, 4001) + "==", text::Base64Form::Lenient},
+      {"TWE=", text::Base64Form::Canonical},
+      {"T", text::Base64Form::Lenient},
+  };
+  for (const auto& [text, form] : cases) {
+    std::vector<uint8_t> elsewhere(text::base64_decoded_room(text.size()));
+    const auto expected = text::decode_base64_into(text, form, elsewhere.data());
+    ASSERT_TRUE(expected) << text.substr(0, 40);
+    std::string in_place = text;
+    const auto written = text::decode_base64_into(in_place, form, reinterpret_cast<uint8_t*>(in_place.data()));
+    ASSERT_EQ(written, expected) << text.substr(0, 40);
+    EXPECT_EQ(in_place.substr(0, *written), std::string(elsewhere.begin(), elsewhere.begin() + *expected))
+        << text.substr(0, 40);
+  }
+}
