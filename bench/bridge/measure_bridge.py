@@ -3,7 +3,8 @@
 bare time (the two batches of a pair run back to back, so slow drifts of the
 machine cancel out); the times shown are the medians per call, and the spread
 is the lowest and highest ratio of a pair. Two lines: empty arguments, and
-arguments of one 1 MiB string."""
+arguments of one 1 MiB string; each followed by the ratio against the echo of a
+text made once in advance, which leaves out making the envelope text."""
 
 import json
 import os
@@ -37,6 +38,9 @@ def main():
         bridge, bare = statistics.median(times["bridge"]), statistics.median(times["bare"])
         print(f"bench {name}: {statistics.median(ratios):.2f}x bare script-message round trip "
               f"({bridge * 1000:.0f} us against {bare * 1000:.0f} us per call; pairs {min(ratios):.2f}-{max(ratios):.2f})")
+        premade = [b / a for b, a in zip(times["bridge"], times["premade"], strict=True)]
+        print(f"  {statistics.median(premade):.2f}x the echo of a text made in advance "
+              f"({statistics.median(times['premade']) * 1000:.0f} us per call; pairs {min(premade):.2f}-{max(premade):.2f})")
 
 
 if __name__ == "__main__":
