@@ -20,11 +20,12 @@ void run_app_command(Application::Impl& impl, std::string_view command, Invocati
   if (command == "bundle_type") return call.reply.resolve("null");
   if (command == "supports_multiple_windows") return call.reply.resolve("true");
   if (command == "register_listener" || command == "remove_listener") {
-    if (!argument(call, bridge::read_string(call.payload, call.command, "event"))) return;
-    const bool adding = command == "register_listener";
-    auto handler = argument(call, bridge::read_u64(call.payload, call.command, adding ? "handler" : "eventId"));
-    if (!handler) return;
-    return call.reply.resolve(adding ? std::to_string(*handler) : "null");
+    return answer_call(call, [&] {
+      arg(bridge::read_string(call.payload, call.command, "event"));
+      const bool adding = command == "register_listener";
+      const auto handler = arg(bridge::read_u64(call.payload, call.command, adding ? "handler" : "eventId"));
+      call.reply.resolve(adding ? std::to_string(handler) : "null");
+    });
   }
   call.reply.reject(not_supported(call));
 }

@@ -8,15 +8,11 @@ void answer_json(Invocation& call, const nlohmann::json& value) {
 
 std::string not_available(const Invocation& call) { return call.command + ": not available on this platform"; }
 
-std::shared_ptr<detail::WindowCore> target_window(Application::Impl& impl, Invocation& call) {
-  auto label = argument(call, bridge::read_optional_string(call.payload, call.command, "label"));
-  if (!label) return nullptr;
-  const std::string& wanted = label->value_or(call.window.label());
+std::shared_ptr<detail::WindowCore> target_window(Application::Impl& impl, const Invocation& call) {
+  const auto label = arg(bridge::read_optional_string(call.payload, call.command, "label"));
+  const std::string& wanted = label.value_or(call.window.label());
   auto core = impl.windows.find(wanted);
-  if (!core || !core->window) {
-    call.reply.reject(call.command + ": no open window has the label `" + wanted + "`");
-    return nullptr;
-  }
+  if (!core || !core->window) fail(call, "no open window has the label `" + wanted + "`");
   return core;
 }
 

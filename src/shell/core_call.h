@@ -1,10 +1,9 @@
 // What the core command families share: reading arguments, answering with JSON,
 // the window a call acts on, and the resources a page holds.
 //
-// Two ways to end a call with the page's error text: argument() and
-// target_window() reject the call themselves and answer nullopt/null; inside
-// answer_call, fail(), arg() and held() throw a CallFailure that becomes the call's
-// rejection.
+// A command's body runs inside answer_call: fail(), arg(), target_window() and
+// held() end the call with the page's error text by throwing a CallFailure, which
+// becomes the call's rejection.
 #pragma once
 
 #include <memory>
@@ -22,25 +21,13 @@
 
 namespace shell {
 
-// The value, or nullopt after rejecting the call with the reader's error.
-template <class T>
-std::optional<T> argument(Invocation& call, bridge::ArgResult<T> read) {
-  if (auto* error = std::get_if<bridge::ArgError>(&read)) {
-    call.reply.reject(std::move(error->text));
-    return std::nullopt;
-  }
-  return std::move(std::get<T>(read));
-}
-
 // Resolves the call with the value (texts that are not UTF-8 get U+FFFD).
 void answer_json(Invocation& call, const nlohmann::json& value);
 
 // "<full name>: not available on this platform"
 std::string not_available(const Invocation& call);
 
-// The open window named by the optional `label` argument, else the caller's; null
-// after rejecting the call ("<full name>: no open window has the label `x`").
-std::shared_ptr<detail::WindowCore> target_window(Application::Impl& impl, Invocation& call);
+
 
 struct CallFailure {
   std::string text;  // as the page receives it
@@ -83,6 +70,10 @@ inline void need_room(Application::Impl& impl, const Invocation& call, const det
                       std::size_t bytes) {
   if (!impl.resources.has_room(core, bytes)) fail(call, kNoRoomText);
 }
+
+// The open window named by the optional `label` argument, else the caller's
+// ("no open window has the label `x`").
+std::shared_ptr<detail::WindowCore> target_window(Application::Impl& impl, const Invocation& call);
 
 // The resource of type T that the id under `key` names in the calling document;
 // what: how the page's error names T ("an image").

@@ -21,21 +21,13 @@ std::string current_directory() {
 }
 
 void resolve_directory(Application::Impl& impl, Invocation& call) {
-  auto name = argument(call, bridge::read_string(call.payload, call.command, "directory"));
-  if (!name) return;
-  auto relative = argument(call, bridge::read_optional_string(call.payload, call.command, "path"));
-  if (!relative) return;
-  auto base = base_directory(*name, impl.context.identity.identifier);
-  if (auto* error = std::get_if<DirectoryError>(&base)) {
-    call.reply.reject(call.command + ": " + error->text);
-    return;
-  }
-  const std::string below = relative->value_or("");
+  const auto name = arg(bridge::read_string(call.payload, call.command, "directory"));
+  const auto relative = arg(bridge::read_optional_string(call.payload, call.command, "path"));
+  auto base = base_directory(name, impl.context.identity.identifier);
+  if (auto* error = std::get_if<DirectoryError>(&base)) fail(call, error->text);
+  const std::string below = relative.value_or("");
   auto inside = path::below(std::get<std::string>(base), below);
-  if (!inside) {
-    call.reply.reject(call.command + ": the path `" + below + "` leaves the " + *name + " directory");
-    return;
-  }
+  if (!inside) fail(call, "the path `" + below + "` leaves the " + name + " directory");
   answer_json(call, *inside);
 }
 
@@ -47,23 +39,22 @@ void run_path_command(Application::Impl& impl, std::string_view command, Invocat
   if (std::find(std::begin(kNames), std::end(kNames), command) == std::end(kNames)) {
     return call.reply.reject(not_supported(call));
   }
-  if (command == "resolve_directory") return resolve_directory(impl, call);
-  if (command == "join" || command == "resolve") {
-    auto parts = argument(call, bridge::read_string_list(call.payload, call.command, "paths"));
-    if (!parts) return;
-    return answer_json(call, command == "join" ? path::join(*parts) : path::resolve(*parts, current_directory()));
-  }
-  auto text = argument(call, bridge::read_string(call.payload, call.command, "path"));
-  if (!text) return;
-  if (command == "normalize") return answer_json(call, path::normalize(*text));
-  if (command == "dirname") return answer_json(call, path::dirname(*text));
-  if (command == "extname") return answer_json(call, path::extname(*text));
-  if (command == "basename") {
-    auto ext = argument(call, bridge::read_optional_string(call.payload, call.command, "ext"));
-    if (!ext) return;
-    return answer_json(call, path::basename(*text, *ext));
-  }
-  answer_json(call, path::is_absolute(*text));
+  answer_call(call, [&] {
+    if (command == "resolve_directory") return resolve_directory(impl, call);
+    if (command == "join" || command == "resolve") {
+      const auto parts = arg(bridge::read_string_list(call.payload, call.command, "paths"));
+      return answer_json(call, command == "join" ? path::join(parts) : path::resolve(parts, current_directory()));
+    }
+    const auto text = arg(bridge::read_string(call.payload, call.command, "path"));
+    if (command == "normalize") return answer_json(call, path::normalize(text));
+    if (command == "dirname") return answer_json(call, path::dirname(text));
+    if (command == "extname") return answer_json(call, path::extname(text));
+    if (command == "basename") {
+      const auto ext = arg(bridge::read_optional_string(call.payload, call.command, "ext"));
+      return answer_json(call, path::basename(text, ext));
+    }
+    answer_json(call, path::is_absolute(text));
+  });
 }
 
 }  // namespace shell

@@ -25,18 +25,19 @@ void run_webview_command(Application::Impl& impl, std::string_view command, Invo
     return call.reply.reject(call.command + ": developer tools are off in this build");
   }
   if (command != "webview_position" && command != "webview_size") return call.reply.reject(not_supported(call));
-  auto core = target_window(impl, call);
-  if (!core) return;
-  GtkWidget* webview = GTK_WIDGET(core->webview);
-  const int scale = gtk_widget_get_scale_factor(webview);
-  if (command == "webview_size") {
-    return answer_json(call, {{"width", gtk_widget_get_allocated_width(webview) * scale},
-                              {"height", gtk_widget_get_allocated_height(webview) * scale}});
-  }
-  // Where the webview sits in its window's client area.
-  int x = 0, y = 0;
-  gtk_widget_translate_coordinates(webview, GTK_WIDGET(core->window), 0, 0, &x, &y);
-  answer_json(call, {{"x", x * scale}, {"y", y * scale}});
+  answer_call(call, [&] {
+    auto core = target_window(impl, call);
+    GtkWidget* webview = GTK_WIDGET(core->webview);
+    const int scale = gtk_widget_get_scale_factor(webview);
+    if (command == "webview_size") {
+      return answer_json(call, {{"width", gtk_widget_get_allocated_width(webview) * scale},
+                                {"height", gtk_widget_get_allocated_height(webview) * scale}});
+    }
+    // Where the webview sits in its window's client area.
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(webview, GTK_WIDGET(core->window), 0, 0, &x, &y);
+    answer_json(call, {{"x", x * scale}, {"y", y * scale}});
+  });
 }
 
 }  // namespace shell

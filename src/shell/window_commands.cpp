@@ -136,44 +136,43 @@ void run_window_command(Application::Impl& impl, std::string_view command, Invoc
   if (flag == std::end(kFlags) && std::find(std::begin(kNames), std::end(kNames), command) == std::end(kNames)) {
     return call.reply.reject(not_supported(call));
   }
-  auto core = target_window(impl, call);
-  if (!core) return;
-  GtkWindow* w = core->window;
-  GtkWidget* widget = GTK_WIDGET(w);
-  GdkDisplay* display = gtk_widget_get_display(widget);
-  const int scale = gtk_widget_get_scale_factor(widget);
+  answer_call(call, [&] {
+    auto core = target_window(impl, call);
+    GtkWindow* w = core->window;
+    GtkWidget* widget = GTK_WIDGET(w);
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    const int scale = gtk_widget_get_scale_factor(widget);
 
-  if (flag != std::end(kFlags)) return answer_json(call, flag->second(w));
-  if (command == "title") {
-    const char* title = gtk_window_get_title(w);
-    return answer_json(call, title ? title : "");
-  }
-  if (command == "inner_size" || command == "outer_size") {
-    const GdkRectangle r = area(w, command == "outer_size", scale);
-    return answer_json(call, {{"width", r.width}, {"height", r.height}});
-  }
-  if (command == "inner_position" || command == "outer_position") {
-    const GdkRectangle r = area(w, command == "outer_position", scale);
-    return answer_json(call, point(r.x, r.y));
-  }
-  if (command == "scale_factor") return answer_json(call, static_cast<double>(scale));
-  if (command == "theme") return answer_json(call, theme(widget));
-  if (command == "cursor_position") return answer_json(call, cursor_position(widget, scale));
-  if (command == "current_monitor") {
-    GdkWindow* surface = gtk_widget_get_window(widget);
-    return answer_json(call, monitor_json(surface ? gdk_display_get_monitor_at_window(display, surface) : nullptr));
-  }
-  if (command == "primary_monitor") return answer_json(call, monitor_json(gdk_display_get_primary_monitor(display)));
-  if (command == "available_monitors") return answer_json(call, all_monitors_json(display));
-  if (command == "monitor_from_point") {
-    auto x = argument(call, bridge::read_f64(call.payload, call.command, "x"));
-    if (!x) return;
-    auto y = argument(call, bridge::read_f64(call.payload, call.command, "y"));
-    if (!y) return;
-    return answer_json(call, monitor_json(monitor_holding(display, *x, *y)));
-  }
-  toggle_maximize(w);
-  answer_json(call, nullptr);
+    if (flag != std::end(kFlags)) return answer_json(call, flag->second(w));
+    if (command == "title") {
+      const char* title = gtk_window_get_title(w);
+      return answer_json(call, title ? title : "");
+    }
+    if (command == "inner_size" || command == "outer_size") {
+      const GdkRectangle r = area(w, command == "outer_size", scale);
+      return answer_json(call, {{"width", r.width}, {"height", r.height}});
+    }
+    if (command == "inner_position" || command == "outer_position") {
+      const GdkRectangle r = area(w, command == "outer_position", scale);
+      return answer_json(call, point(r.x, r.y));
+    }
+    if (command == "scale_factor") return answer_json(call, static_cast<double>(scale));
+    if (command == "theme") return answer_json(call, theme(widget));
+    if (command == "cursor_position") return answer_json(call, cursor_position(widget, scale));
+    if (command == "current_monitor") {
+      GdkWindow* surface = gtk_widget_get_window(widget);
+      return answer_json(call, monitor_json(surface ? gdk_display_get_monitor_at_window(display, surface) : nullptr));
+    }
+    if (command == "primary_monitor") return answer_json(call, monitor_json(gdk_display_get_primary_monitor(display)));
+    if (command == "available_monitors") return answer_json(call, all_monitors_json(display));
+    if (command == "monitor_from_point") {
+      const double x = arg(bridge::read_f64(call.payload, call.command, "x"));
+      const double y = arg(bridge::read_f64(call.payload, call.command, "y"));
+      return answer_json(call, monitor_json(monitor_holding(display, x, y)));
+    }
+    toggle_maximize(w);
+    answer_json(call, nullptr);
+  });
 }
 
 }  // namespace shell
