@@ -49,6 +49,17 @@
   // The key and a document's origin never change: the start of every envelope is
   // made once.
   const PREFIX = '{"key":"' + KEY + '","origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
+  const charCodeAt = String.prototype.charCodeAt;
+  const substring = String.prototype.substring;
+  // A longer envelope goes as pieces of at most this many code units, each a
+  // message of its own that starts with the key:
+  //   {"key":"<key>","part":<i>,"of":<n>}<piece i of the envelope's text>
+  // The web engine copies every message several times on its way; pieces keep those
+  // copies small. All of a call's pieces are posted in this one turn, so nothing
+  // comes between them; the shell answers the last with the call's answer and the
+  // others with null.
+  const PIECE = 0x40000;
+  const PIECE_PREFIX = '{"key":"' + KEY + '","part":';
   const consoleError = console.error.bind(console);
   const Err = Error;
   const NO_ARGUMENTS = freeze([]);
@@ -152,13 +163,35 @@
   }
   const SETTLE = freeze([answerOf, failureOf]);
 
+  // Where the piece of text that starts at `at` ends: PIECE code units on, one
+  // earlier where that would part a surrogate pair.
+  function pieceEnd(text, at) {
+    if (text.length - at <= PIECE) return text.length;
+    const end = at + PIECE;
+    const unit = apply(charCodeAt, text, [end - 1]);
+    return unit >= 0xd800 && unit <= 0xdbff ? end - 1 : end;
+  }
+
+  function send(text) {
+    if (text.length <= PIECE) return post(text);
+    let count = 0;
+    for (let at = 0; at < text.length; at = pieceEnd(text, at)) ++count;
+    let last;
+    for (let i = 0, at = 0; i < count; ++i) {
+      const end = pieceEnd(text, at);
+      last = post(PIECE_PREFIX + i + ',"of":' + count + '}' + apply(substring, text, [at, end]));
+      at = end;
+    }
+    return last;
+  }
+
   function invoke(name, args) {
     let pending;
     try {
       if (typeof name !== 'string') throw new Err('the command name must be a string');
       // Built by hand: page code (toJSON, getters) may run while args are encoded,
       // and must never see an object that holds the key.
-      pending = post(PREFIX + stringify(name) + ',' + payloadMember(args) + '}');
+      pending = send(PREFIX + stringify(name) + ',' + payloadMember(args) + '}');
     } catch (e) {
       return reject(errorText(e));
     }

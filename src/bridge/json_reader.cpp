@@ -1,5 +1,6 @@
 #include "bridge/json_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -145,14 +146,30 @@ bool JsonReader::escape(std::string& out) {
   return true;
 }
 
+// Appends text_[pos_, end) to out. A long run goes over in slices, the text behind
+// each slice given up as soon as it is copied.
+void JsonReader::append_run(std::string& out, std::size_t end) {
+  constexpr std::size_t kSlice = 1u << 20;
+  if (!consumed_ || end - pos_ <= kSlice) {
+    out.append(text_.data() + pos_, end - pos_);
+    pos_ = end;
+    return;
+  }
+  out.reserve(out.size() + (end - pos_));
+  while (pos_ < end) {
+    const std::size_t n = std::min(kSlice, end - pos_);
+    out.append(text_.data() + pos_, n);
+    pos_ += n;
+    consumed_(pos_);
+  }
+}
+
 bool JsonReader::string(std::string& out, std::size_t max_bytes) {
   if (!expect("\"")) return false;
   out.clear();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
   for (;;) {
-    const std::size_t run = pos_ + plain_run(bytes + pos_, text_.size() - pos_);
-    out.append(text_.data() + pos_, run - pos_);
-    pos_ = run;
+    append_run(out, pos_ + plain_run(bytes + pos_, text_.size() - pos_));
     if (out.size() > max_bytes) return fail(Failure::TooLong);
     if (pos_ >= text_.size()) return fail(Failure::Malformed);
     const unsigned char c = bytes[pos_];

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ class JsonReader {
   // counting from `depth` (the levels already open around the value).
   JsonReader(std::string_view text, std::size_t depth, std::size_t max_depth)
       : text_(text), depth_(depth), max_depth_(max_depth) {}
+
+  // Told, while a long string is copied out, that the text before an offset will
+  // not be read again, so that its owner may give that memory back.
+  using Consumed = std::function<void(std::size_t offset)>;
+  void on_consumed(Consumed consumed) { consumed_ = std::move(consumed); }
 
   // Consumes `literal` exactly; false (nothing consumed, no failure recorded)
   // otherwise, so that the caller may try another.
@@ -43,12 +49,14 @@ class JsonReader {
   bool number(nlohmann::json& out);
   bool hex4(unsigned& out);
   bool escape(std::string& out);
+  void append_run(std::string& out, std::size_t end);
 
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t depth_;
   std::size_t max_depth_;
   Failure failure_ = Failure::None;
+  Consumed consumed_;
 };
 
 }  // namespace bridge

@@ -30,9 +30,14 @@ bool KeyPrefix::starts(std::string_view text) const {
 }
 
 std::variant<Message, MessageError> decode_message(std::string_view text) {
+  return decode_message(text, DecodeSource{text.size(), {}});
+}
+
+std::variant<Message, MessageError> decode_message(std::string_view text, const DecodeSource& source) {
   static constexpr const char* kNotEnvelope = "the bridge message is not an envelope of the page API";
   // The envelope's object is the first level of nesting.
   JsonReader reader(text, 1, kMaxMessageDepth);
+  if (source.consumed) reader.on_consumed(source.consumed);
   Message message;
   if (!reader.expect("{\"key\":") || !reader.string(message.key) || !reader.expect(",\"origin\":")) {
     return fail(Kind::Malformed, kNotEnvelope);
@@ -46,9 +51,9 @@ std::variant<Message, MessageError> decode_message(std::string_view text) {
   if (!reader.expect(",\"cmd\":") || !reader.string(message.command)) return fail(Kind::Malformed, kNotEnvelope);
   const std::string& command = message.command;
 
-  if (text.size() > kMaxMessageBytes) {
+  if (source.whole_size > kMaxMessageBytes) {
     return fail(Kind::TooLarge,
-                limit_text(command, "the message is " + std::to_string(text.size()) + " bytes, over the limit of " +
+                limit_text(command, "the message is " + std::to_string(source.whole_size) + " bytes, over the limit of " +
                                         std::to_string(kMaxMessageBytes)),
                 command);
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -62,5 +63,15 @@ struct MessageError {
 
 // A Message, or why the text is not a valid envelope.
 std::variant<Message, MessageError> decode_message(std::string_view text);
+
+// What else decode_message may be told of its text: the whole envelope's length in
+// bytes when the text is only the start of it (an envelope over the limit is kept
+// only up to the limit), and whom to tell, while a long string is read, that the
+// text before an offset will not be read again.
+struct DecodeSource {
+  std::size_t whole_size;
+  std::function<void(std::size_t offset)> consumed;
+};
+std::variant<Message, MessageError> decode_message(std::string_view text, const DecodeSource& source);
 
 }  // namespace bridge

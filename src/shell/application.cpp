@@ -56,6 +56,7 @@ std::variant<WindowRef, std::string> Application::Impl::build(const WindowSettin
 }
 
 void Application::Impl::page_committed(detail::WindowCore& core) {
+  core.pieces.clear();
   events.forget(core);
   resources.forget(core);
   detail::page_address(core);

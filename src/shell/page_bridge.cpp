@@ -3,8 +3,10 @@
 // handler or a core command family.
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "bridge/message.h"
+#include "bridge/message_pieces.h"
 #include "shell/application_impl.h"
 #include "shell/caller_check.h"
 #include "shell/core_commands.h"
@@ -36,7 +38,7 @@ void Application::Impl::page_message(const std::shared_ptr<detail::WindowCore>& 
     return;
   }
   // Nothing of a message without this process's key is read past its start.
-  detail::EngineText start = message_start.take(message, key_prefix.size());
+  detail::EngineText start = message_start.take(message, key_prefix.size() + bridge::kPieceHeaderMaxBytes);
   if (!start || !key_prefix.starts(start.view())) {
     trim_memory_after_burst();  // the engine held the text, whatever its size
     answer.reject(refusal_because("the bridge message does not carry the page's key"));
@@ -47,8 +49,23 @@ void Application::Impl::page_message(const std::shared_ptr<detail::WindowCore>& 
     answer.reject(refusal_because("the bridge message cannot be read"));
     return;
   }
-  auto decoded = bridge::decode_message(text->view());
-  text.reset();  // the decoded call owns what it needs
+  std::variant<bridge::Message, bridge::MessageError> decoded;
+  if (auto piece = bridge::read_piece_header(start.view(), key_prefix.size())) {
+    const auto step = core->pieces.add(*piece, text->view().substr(piece->text_at));
+    text.reset();
+    if (step == bridge::MessageAssembly::Step::Refused) {
+      answer.reject(refusal_because("the pieces of the bridge message do not follow each other"));
+      return;
+    }
+    if (step == bridge::MessageAssembly::Step::More) {
+      answer.resolve("null");
+      return;
+    }
+    decoded = bridge::decode_assembled_message(core->pieces);
+  } else {
+    decoded = bridge::decode_message(text->view());
+    text.reset();  // the decoded call owns what it needs
+  }
   if (const auto* error = std::get_if<bridge::MessageError>(&decoded)) {
     answer.reject(decode_refusal(*error));
     return;

@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "bridge/message_pieces.h"
 #include "url/url.h"
 
 namespace shell::detail {
@@ -39,6 +40,8 @@ struct WindowCore {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, bool, NameHash, std::equal_to<>> access;
+  // The envelope whose pieces are arriving from the webview's page, if any.
+  bridge::MessageAssembly pieces;
 };
 
 // At most this many decisions are kept per address: a page calling ever new names

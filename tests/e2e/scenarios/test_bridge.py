@@ -4,10 +4,12 @@ never call, that the page API refuses what it cannot send, and that events
 reach listeners in the page. The test pages (tests/e2e/pages/bridge-*) read
 their plan from the address's fragment and post what they saw to the mock."""
 
+import hashlib
 import json
 import re
 import sys
 import unittest
+from pathlib import Path
 from urllib.parse import quote, urlsplit
 
 from e2e import Mock, Shell, hosts
@@ -269,6 +271,29 @@ class PayloadShapesAndLimits(unittest.TestCase):
 
     def test_a_lone_surrogate_reads_as_the_replacement_character(self):
         self.assertEqual(self.body["received"], ["a\ufffdb"])
+
+
+class LongCallsTravelInPieces(unittest.TestCase):
+    """An envelope longer than one piece reaches the command whole: every character
+    of every text, whatever the piece boundaries cut, and several long calls made
+    at once each get their own answer."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.body = run_page(page(PANEL, "bridge-pieces.html", {}), "bridge-pieces", timeout=60)
+
+    def test_texts_emitted_at_once_come_back_whole_and_in_order(self):
+        self.assertEqual(self.body["emitted"], [ok(None)] * 3)
+        self.assertEqual(self.body["receivedWhole"], [True] * 3)
+
+    def test_a_command_answers_with_the_whole_text(self):
+        self.assertTrue(self.body["echoedWhole"], self.body["echoed"])
+
+    def test_an_update_chunk_in_pieces_writes_exactly_its_bytes(self):
+        self.assertEqual(self.body["begun"]["ok"], True, self.body["begun"])
+        self.assertEqual(self.body["chunk"], ok(1024 * 1024))
+        written = Path(self.body["begun"]["value"]).read_bytes()
+        self.assertEqual(hashlib.sha256(written).hexdigest(), self.body["digest"])
 
 
 class EventsReachThePage(unittest.TestCase):

@@ -1,5 +1,6 @@
 // The envelope decoder over any text, and its argument reader against the general
-// JSON parser: whatever both accept must be the same value. Nothing may crash.
+// JSON parser: whatever both accept must be the same value. The same text gathered
+// from three pieces must decode the same. Nothing may crash.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,10 +8,26 @@
 
 #include "bridge/json_reader.h"
 #include "bridge/message.h"
+#include "bridge/message_pieces.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  (void)bridge::decode_message(text);
+  const auto whole = bridge::decode_message(text);
+  (void)bridge::read_piece_header(text, size / 2);
+
+  bridge::MessageAssembly assembly;
+  const std::size_t cut = size / 3, cut2 = 2 * size / 3;
+  assembly.add({0, 3, 0}, text.substr(0, cut));
+  assembly.add({1, 3, 0}, text.substr(cut, cut2 - cut));
+  if (assembly.add({2, 3, 0}, text.substr(cut2)) != bridge::MessageAssembly::Step::Whole) std::abort();
+  const auto gathered = bridge::decode_assembled_message(assembly);
+  if (whole.index() != gathered.index()) std::abort();
+  if (const auto* m = std::get_if<bridge::Message>(&whole)) {
+    const auto& g = std::get<bridge::Message>(gathered);
+    if (m->command != g.command || m->origin != g.origin || m->payload != g.payload) std::abort();
+  } else if (std::get<bridge::MessageError>(whole).text != std::get<bridge::MessageError>(gathered).text) {
+    std::abort();
+  }
 
   bridge::JsonReader reader(text, 0, 64);
   nlohmann::json mine;
