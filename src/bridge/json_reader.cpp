@@ -169,7 +169,9 @@ bool JsonReader::string(std::string& out, std::size_t max_bytes) {
   out.clear();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
   for (;;) {
-    append_run(out, pos_ + plain_run(bytes + pos_, text_.size() - pos_));
+    const std::size_t run = plain_run(bytes + pos_, text_.size() - pos_);
+    if (run > max_bytes - std::min(max_bytes, out.size())) return fail(Failure::TooLong);  // not copied first
+    append_run(out, pos_ + run);
     if (out.size() > max_bytes) return fail(Failure::TooLong);
     if (pos_ >= text_.size()) return fail(Failure::Malformed);
     const unsigned char c = bytes[pos_];
