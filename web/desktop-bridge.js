@@ -200,10 +200,25 @@
     return true;
   }
 
+  // The digits of the first "?qxb=<digits>" or "&qxb=<digits>" in an address, as
+  // a number; 0 without one. Plain string steps: a regular expression literal
+  // would bring the expression compiler into every page at document start.
+  function fallbackCountIn(address) {
+    var name = FALLBACK_KEY + "=";
+    for (var at = address.indexOf(name, 1); at !== -1; at = address.indexOf(name, at + 1)) {
+      var before = address.charAt(at - 1);
+      if (before !== "?" && before !== "&") continue;
+      var first = at + name.length;
+      var end = first;
+      while (end < address.length && address.charAt(end) >= "0" && address.charAt(end) <= "9") end++;
+      if (end > first) return parseInt(address.slice(first, end), 10);
+    }
+    return 0;
+  }
+
   // Without session storage the count travels in the address itself.
   function bounceCountedInAddress(here, target) {
-    var match = /[?&]qxb=(\d+)/.exec(here);
-    var seen = match ? parseInt(match[1], 10) : 0;
+    var seen = fallbackCountIn(here);
     if (seen >= FALLBACK_LIMIT) return;
     try {
       var next = new URL(target);
