@@ -200,10 +200,25 @@
     return true;
   }
 
+  // The digits of the first "?qxb=<digits>" or "&qxb=<digits>" in an address, as
+  // a number; 0 without one. Plain string steps: a regular expression literal
+  // would bring the expression compiler into every page at document start.
+  function fallbackCountIn(address) {
+    var name = FALLBACK_KEY + "=";
+    for (var at = address.indexOf(name, 1); at !== -1; at = address.indexOf(name, at + 1)) {
+      var before = address.charAt(at - 1);
+      if (before !== "?" && before !== "&") continue;
+      var first = at + name.length;
+      var end = first;
+      while (end < address.length && address.charAt(end) >= "0" && address.charAt(end) <= "9") end++;
+      if (end > first) return parseInt(address.slice(first, end), 10);
+    }
+    return 0;
+  }
+
   // Without session storage the count travels in the address itself.
   function bounceCountedInAddress(here, target) {
-    var match = /[?&]qxb=(\d+)/.exec(here);
-    var seen = match ? parseInt(match[1], 10) : 0;
+    var seen = fallbackCountIn(here);
     if (seen >= FALLBACK_LIMIT) return;
     try {
       var next = new URL(target);
@@ -214,6 +229,33 @@
     }
   }
 
+  // True for the characters that a path keeps as they are when an address is
+  // parsed, none of which can make a dot segment: letters, digits, "-", "_", "~"
+  // and "/".
+  function isPlainPathCharacter(code) {
+    return (code >= 0x61 && code <= 0x7a) || (code >= 0x41 && code <= 0x5a) || (code >= 0x30 && code <= 0x39) ||
+      code === 0x2d || code === 0x5f || code === 0x7e || code === 0x2f;
+  }
+
+  // True when scopeTarget(start, the page's address, any referrer) is "" for
+  // certain, found from the page's location and the start address's text
+  // without parsing an address: the usual case at document start, a page of the
+  // start's own panel. A start that is "<the page's http(s) origin>/<plain
+  // path>", then the end, "?" or "#", has that origin and that path. false
+  // leaves the answer to scopeTarget.
+  function staysWithoutParsing(start, location) {
+    var origin = location.origin;
+    if (origin.indexOf("https://") !== 0 && origin.indexOf("http://") !== 0) return false;
+    if (start.indexOf(origin + "/") !== 0) return false;
+    var end = origin.length;
+    while (end < start.length && isPlainPathCharacter(start.charCodeAt(end))) end++;
+    if (end < start.length && start.charAt(end) !== "?" && start.charAt(end) !== "#") return false;
+    var own = ownPanelPath(start.slice(origin.length, end));
+    if (!own || own === EXEMPT_PANEL) return true;
+    var path = location.pathname;
+    return path === own || path.indexOf(own + "/") === 0;
+  }
+
   function installLauncherGuard() {
     if (window.__QX_SCOPE_GUARD__) return;
     window.__QX_SCOPE_GUARD__ = true;
@@ -222,6 +264,7 @@
       if (window.top !== window) return;
       var start = window.__QX_PANEL_URL;
       if (typeof start !== "string" || !start) return;
+      if (staysWithoutParsing(start, window.location)) return;
       var here = window.location.href;
       var ref = "";
       try {

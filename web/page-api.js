@@ -45,7 +45,6 @@
   const fromCharCode = String.fromCharCode;
   const btoa = window.btoa;
   const getRandomValues = crypto.getRandomValues.bind(crypto);
-  const U32 = Uint32Array;
   // The key and a document's origin never change: the start of every envelope is
   // made once.
   const PREFIX = '{"key":"' + KEY + '","origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
@@ -199,11 +198,14 @@
   }
 
   // Listener ids are random, so an id left behind by an earlier document never
-  // names a listener of this one.
+  // names a listener of this one: 53 random bits, from bytes (the byte array type
+  // is in use already; another array type would be set up in every page).
   const listeners = Object.create(null);
   function newListenerId() {
-    const words = getRandomValues(new U32(2));
-    return (words[0] & 0x1fffff) * 0x100000000 + words[1];
+    const b = getRandomValues(new U8(7));
+    const high = b[0] | (b[1] << 8) | ((b[2] & 0x1f) << 16);
+    const low = b[3] + b[4] * 0x100 + b[5] * 0x10000 + b[6] * 0x1000000;
+    return high * 0x100000000 + low;
   }
 
   function listen(event, handler) {

@@ -18,6 +18,7 @@
 #include <webkit2/webkit2.h>
 
 #include "panel/panel_address.h"
+#include "app/heap_arenas.h"
 #include "app/setup_app.h"
 #include "app/shell_context.h"
 #include "app/stack_thread.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return fail("usage: bridge_bench_host URL");
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  app::use_one_heap();
   const std::string start_url = panel::pick_start_url({argv[0], argv[1]});
 
   auto key = shell::make_page_bridge_key();

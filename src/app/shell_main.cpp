@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel/panel_address.h"
+#include "app/heap_arenas.h"
 #include "app/setup_app.h"
 #include "app/shell_context.h"
 #include "app/stack_thread.h"
@@ -67,6 +68,7 @@ int shell_main(int argc, char** argv) {
   if (has_argument(args, "--tirsa-signin-state")) return signin::print_signin_state();
   if (has_argument(args, "--tirsa-signout")) return signin::sign_out_from_command_line();
 
+  use_one_heap();
   set_web_engine_defaults();
   const std::string start_url = panel::pick_start_url(args);
   std::string title = window_title();
