@@ -47,7 +47,8 @@
   const getRandomValues = crypto.getRandomValues.bind(crypto);
   // The key and a document's origin never change: the start of every envelope is
   // made once.
-  const PREFIX = '{"key":"' + KEY + '","origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
+  const KEY_START = '{"key":"' + KEY + '",';
+  const PREFIX = KEY_START + '"origin":' + JSON.stringify(window.location.origin) + ',"cmd":';
   const charCodeAt = String.prototype.charCodeAt;
   const substring = String.prototype.substring;
   // A longer envelope goes as pieces of at most this many code units, each a
@@ -58,7 +59,7 @@
   // comes between them; the shell answers the last with the call's answer and the
   // others with null.
   const PIECE = 0x40000;
-  const PIECE_PREFIX = '{"key":"' + KEY + '","part":';
+  const PIECE_PREFIX = KEY_START + '"part":';
   const consoleError = console.error.bind(console);
   const Err = Error;
   const NO_ARGUMENTS = freeze([]);
@@ -173,6 +174,8 @@
 
   function send(text) {
     if (text.length <= PIECE) return post(text);
+    // Counted first, as every header names the count: two passes instead of an
+    // array, whose prototype the page may have changed.
     let count = 0;
     for (let at = 0; at < text.length; at = pieceEnd(text, at)) ++count;
     let last;

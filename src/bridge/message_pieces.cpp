@@ -9,14 +9,15 @@
 namespace bridge {
 namespace {
 
-// Reads a number of 1 to 6 digits at text[at]; advances at past it.
+// Reads a number of 1 to 6 digits at text[at]; advances at past it. A seventh
+// digit makes it no number.
 std::optional<std::size_t> small_number(std::string_view text, std::size_t& at) {
   std::size_t value = 0, digits = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 7) {
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+    if (digits == 6) return std::nullopt;
     value = value * 10 + static_cast<std::size_t>(text[at] - '0');
-    ++at, ++digits;
   }
-  if (digits == 0 || digits > 6) return std::nullopt;
+  if (digits == 0) return std::nullopt;
   return value;
 }
 
@@ -41,7 +42,7 @@ std::optional<PieceHeader> read_piece_header(std::string_view start, std::size_t
   if (!index || !literal(start, at, ",\"of\":")) return std::nullopt;
   auto count = small_number(start, at);
   if (!count || !literal(start, at, "}")) return std::nullopt;
-  if (*count < 2 || *count > kMaxPieces || *index >= *count) return std::nullopt;
+  if (*count < 2 || *index >= *count) return std::nullopt;
   header.index = *index;
   header.count = *count;
   header.text_at = at;

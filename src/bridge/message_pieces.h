@@ -21,8 +21,6 @@ namespace bridge {
 
 // Longest piece header after the key prefix: "part":<6 digits>,"of":<6 digits>} .
 inline constexpr std::size_t kPieceHeaderMaxBytes = 32;
-// More pieces than an envelope of kMaxMessageBytes needs are refused.
-inline constexpr std::size_t kMaxPieces = 999999;
 
 struct PieceHeader {
   std::size_t index = 0;
