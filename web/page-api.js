@@ -44,7 +44,7 @@
   const dataViewLength = Object.getOwnPropertyDescriptor(DataView.prototype, 'byteLength').get;
   const fromCharCode = String.fromCharCode;
   const btoa = window.btoa;
-  const getRandomValues = crypto.getRandomValues.bind(crypto);
+  const now = Date.now;
   // The key and a document's origin never change: the start of every envelope is
   // made once.
   const KEY_START = '{"key":"' + KEY + '",';
@@ -200,15 +200,19 @@
     return apply(then, pending, SETTLE);
   }
 
-  // Listener ids are random, so an id left behind by an earlier document never
-  // names a listener of this one: 53 random bits, from bytes (the byte array type
-  // is in use already; another array type would be set up in every page).
+  // An event the shell sent just before a new document replaced the old one may
+  // reach the new one, so an id left behind by an earlier document must never name
+  // a listener of this one. The ids count up from 1024 times the clock's
+  // milliseconds at this document's first listen: an earlier document of the
+  // window started counting earlier, and would need over a thousand listeners per
+  // millisecond to reach these (only a clock set back between the two defeats
+  // this). They stay below 2^53 until the year 2248. Random ids would bring the
+  // crypto object into every page at document start.
   const listeners = Object.create(null);
+  let lastListenerId = 0;
   function newListenerId() {
-    const b = getRandomValues(new U8(7));
-    const high = b[0] | (b[1] << 8) | ((b[2] & 0x1f) << 16);
-    const low = b[3] + b[4] * 0x100 + b[5] * 0x10000 + b[6] * 0x1000000;
-    return high * 0x100000000 + low;
+    if (lastListenerId === 0) lastListenerId = now() * 1024;
+    return ++lastListenerId;
   }
 
   function listen(event, handler) {

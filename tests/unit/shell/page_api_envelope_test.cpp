@@ -1,6 +1,7 @@
 // The page API script in a bare script engine with a recording channel: the
 // "args" member of every envelope is the JSON text of the arguments, whatever
-// shape they have, and page code in them runs as often as JSON.stringify runs it.
+// shape they have, and page code in them runs as often as JSON.stringify runs it;
+// listener ids never repeat those of an earlier document.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ namespace {
 constexpr const char* kPage = R"js(
   var window = globalThis;
   window.location = { origin: "https://panel.test" };
-  window.crypto = { getRandomValues: function (a) { return a; } };
   window.btoa = function (s) { return s; };
   window.console = { error: function () {} };
   var sent = [];
@@ -55,9 +55,14 @@ const Case kCases[] = {
 
 class PageApiEnvelope : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { load_document(""); }
+
+  // A fresh document: the recording page, then `before_script`, then the page API.
+  void load_document(const std::string& before_script) {
+    if (context_ != nullptr) g_object_unref(context_);
     context_ = jsc_context_new();
     g_object_unref(evaluate(kPage));
+    g_object_unref(evaluate(before_script.c_str()));
     g_object_unref(evaluate(shell::page_api_script("k").c_str()));
   }
   void TearDown() override { g_object_unref(context_); }
@@ -80,6 +85,17 @@ class PageApiEnvelope : public ::testing::Test {
     return out;
   }
 
+  // The handler ids of `count` listens in a new document whose clock reads `ms`, as
+  // "<first> <last> <whether all are exact integers>".
+  std::string listener_ids(const std::string& ms, int count) {
+    load_document("Date.now = function () { return " + ms + "; };");
+    const std::string run = "var ids = []; for (var i = 0; i < " + std::to_string(count) +
+                            "; ++i) { __TIRSA_BRIDGE__.listen('e', function () {});"
+                            " ids.push(JSON.parse(sent[sent.length - 1]).args.handler); }"
+                            " ids[0] + ' ' + ids[ids.length - 1] + ' ' + ids.every(Number.isSafeInteger)";
+    return text_of(run.c_str());
+  }
+
   JSCContext* context_ = nullptr;
 };
 
@@ -91,7 +107,9 @@ TEST_F(PageApiEnvelope, ArgsMemberIsTheJsonOfTheArguments) {
         std::string("var runs = 0; __TIRSA_BRIDGE__.invoke('c', ") + c.args + "); sent[sent.length - 1]";
     EXPECT_EQ(text_of(call.c_str()), prefix + c.expected_args + "}");
     // A proxy's traps may be asked more than once: only that the answer came through counts.
-    if (c.runs >= 0) EXPECT_EQ(text_of("String(runs)"), std::to_string(c.runs));
+    if (c.runs >= 0) {
+      EXPECT_EQ(text_of("String(runs)"), std::to_string(c.runs));
+    }
   }
 }
 
@@ -106,6 +124,14 @@ TEST_F(PageApiEnvelope, UnsendableMembersAreRefusedAndNothingIsSent) {
     // The rejection is settled by the engine's job queue, which has run once evaluation returns.
     EXPECT_NE(text_of("String(failed)").find("cannot be sent"), std::string::npos);
   }
+}
+
+TEST_F(PageApiEnvelope, ListenerIdsNeverRepeatThoseOfAnEarlierDocument) {
+  // A document that listened a thousand times, then the next one a millisecond later.
+  EXPECT_EQ(listener_ids("1798761600000", 1000), "1841931878400001 1841931878401000 true");
+  EXPECT_EQ(listener_ids("1798761600001", 2), "1841931878401025 1841931878401026 true");
+  // Far ahead, the ids are still exact integers.
+  EXPECT_EQ(listener_ids("8796093022207", 2), "9007199254739969 9007199254739970 true");
 }
 
 }  // namespace
