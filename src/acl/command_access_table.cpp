@@ -18,15 +18,20 @@ std::vector<CommandGrant> grants_of(const Capability& capability) {
 }
 
 // A command granted twice by one capability still gets its grants once.
-void add_grants(CommandAccessTable& table, const std::vector<std::string>& commands,
-                const std::vector<CommandGrant>& grants) {
+void add_grants(CommandAccessTable& table, const std::vector<std::string>& commands, const GrantList& grants) {
   for (const std::string& command : std::set<std::string>(commands.begin(), commands.end())) {
-    std::vector<CommandGrant>& entry = table[command];
-    entry.insert(entry.end(), grants.begin(), grants.end());
+    auto [entry, added] = table.try_emplace(command, grants);
+    if (!added) entry->second = entry->second.followed_by(grants.grants());
   }
 }
 
 }  // namespace
+
+GrantList GrantList::followed_by(const std::vector<CommandGrant>& more) const {
+  auto joined = std::make_shared<std::vector<CommandGrant>>(grants());
+  joined->insert(joined->end(), more.begin(), more.end());
+  return GrantList(std::move(joined));
+}
 
 CompiledCapabilities compile_capabilities(const std::vector<Capability>& capabilities, const ManifestTable& manifests) {
   CompiledCapabilities compiled;
@@ -37,7 +42,7 @@ CompiledCapabilities compile_capabilities(const std::vector<Capability>& capabil
       commands.allowed.insert(commands.allowed.end(), expanded.allowed.begin(), expanded.allowed.end());
       commands.denied.insert(commands.denied.end(), expanded.denied.begin(), expanded.denied.end());
     }
-    const std::vector<CommandGrant> grants = grants_of(capability);
+    const GrantList grants(std::make_shared<const std::vector<CommandGrant>>(grants_of(capability)));
     add_grants(compiled.allowed, commands.allowed, grants);
     add_grants(compiled.refused, commands.denied, grants);
   }

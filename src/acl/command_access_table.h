@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -33,8 +34,30 @@ struct CommandGrant {
   std::optional<std::uint64_t> scope;       // key into the command scope store
 };
 
-// Exact command name (byte order) to its grants, in grant order.
-using CommandAccessTable = std::map<std::string, std::vector<CommandGrant>, std::less<>>;
+// The grants of one command, in grant order. Immutable, so that every command a
+// capability grants shares the capability's one list instead of a copy each.
+class GrantList {
+ public:
+  GrantList() = default;
+  explicit GrantList(std::shared_ptr<const std::vector<CommandGrant>> grants) : grants_(std::move(grants)) {}
+
+  const std::vector<CommandGrant>& grants() const { return grants_ ? *grants_ : kNone; }
+  std::size_t size() const { return grants().size(); }
+  bool empty() const { return grants().empty(); }
+  auto begin() const { return grants().begin(); }
+  auto end() const { return grants().end(); }
+  const CommandGrant& operator[](std::size_t i) const { return grants()[i]; }
+
+  // A new list: these grants, then `more`.
+  GrantList followed_by(const std::vector<CommandGrant>& more) const;
+
+ private:
+  static inline const std::vector<CommandGrant> kNone;
+  std::shared_ptr<const std::vector<CommandGrant>> grants_;
+};
+
+// Exact command name (byte order) to its grants.
+using CommandAccessTable = std::map<std::string, GrantList, std::less<>>;
 
 struct CommandScope {
   std::vector<nlohmann::json> allowed;

@@ -124,6 +124,26 @@ TEST(CommandAccessTable, AGrantedDenyFillsTheRefusedTable) {
   EXPECT_EQ(compiled.refused.begin()->first, "tts_stop");
 }
 
+TEST(CommandAccessTable, ACommandOfTwoCapabilitiesHasTheGrantsOfBothInOrder) {
+  acl::Capability first = acl::shell_capability();
+  first.permissions = {"allow-tts-speak", "allow-tts-stop"};
+  acl::Capability second = acl::shell_capability();
+  second.local = false;
+  second.window_labels = {"other"};
+  second.remote_urls = {"https://second.example"};
+  second.permissions = {"allow-tts-speak"};
+  const acl::CompiledCapabilities compiled =
+      acl::compile_capabilities({first, second}, acl::build_manifest_table());
+
+  const acl::GrantList& speak = compiled.allowed.at("tts_speak");
+  ASSERT_EQ(speak.size(), 5u);
+  EXPECT_TRUE(std::holds_alternative<LocalContext>(speak[0].context));
+  EXPECT_EQ(std::get<RemoteContext>(speak[4].context).pattern_text, "https://second.example");
+  EXPECT_EQ(speak[4].window_labels, std::vector<std::string>{"other"});
+  // The first capability's list is not changed by what the second adds.
+  EXPECT_EQ(compiled.allowed.at("tts_stop").size(), 4u);
+}
+
 TEST(CommandAccessTable, ARemotePatternThatDoesNotCompileFailsTheBuild) {
   acl::Capability capability = acl::shell_capability();
   capability.remote_urls = {"https://:host.example"};
