@@ -5,8 +5,11 @@ process was started is the time to first paint. Three seconds after that,
 the resident (RSS) and proportional (PSS) sizes of the process and all its
 (WebKit) children are read, with the shared libraries the UI process maps.
 
-One warm-up run of each program, then RUNS interleaved pairs; each figure is
-the median with the spread (lowest to highest) of the pairs."""
+One warm-up run of each program, then RUNS interleaved pairs. Each figure is
+the median over the pairs of the shell's ratio to (or difference from) the bare
+window in that pair, with the spread (lowest to highest) of the pairs: the two
+runs of a pair follow each other, so what drifts over the whole run (the page
+cache, memory the system reclaims) moves both alike and drops out."""
 
 import os
 import statistics
@@ -87,18 +90,13 @@ def main():
         pair = {name: measure(mock, programs[name]()) for name in order}
         pairs.append(pair)
 
-    def median(name, key):
-        return statistics.median(p[name][key] for p in pairs)
-
-    ratio = median("shell", "time") / median("bare", "time")
     ratios = [p["shell"]["time"] / p["bare"]["time"] for p in pairs]
-    print(f"bench startup: {ratio:.2f}x bare WebKitGTK window, start to first paint "
-          f"(medians of {RUNS} runs; pairs {spread(ratios, lambda r: f'{r:.2f}x')})")
+    print(f"bench startup: {statistics.median(ratios):.2f}x bare WebKitGTK window, start to first paint "
+          f"(median of {RUNS} pairs; pairs {spread(ratios, lambda r: f'{r:.2f}x')})")
     for key, label in (("rss", "RSS"), ("pss", "PSS")):
         differences = [(p["shell"][key] - p["bare"][key]) / 2**20 for p in pairs]
-        difference = (median("shell", key) - median("bare", key)) / 2**20
-        print(f"  {label} {difference:+.1f} MB over the bare window, process tree {SETTLE_SECONDS} s after "
-              f"first paint (pairs {spread(differences, lambda d: f'{d:+.1f}')} MB)")
+        print(f"  {label} {statistics.median(differences):+.1f} MB over the bare window, process tree "
+              f"{SETTLE_SECONDS} s after first paint (pairs {spread(differences, lambda d: f'{d:+.1f}')} MB)")
     extra = set().union(*(p["shell"]["libraries"] for p in pairs)) - set().union(
         *(p["bare"]["libraries"] for p in pairs))
     listed = " ".join(sorted(extra)) if extra else "none"
