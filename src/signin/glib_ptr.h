@@ -29,6 +29,11 @@ struct SecretValueUnref {
 };
 using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
 
+struct GVariantUnref {
+  void operator()(GVariant* v) const { g_variant_unref(v); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
 // A list of GObjects from libsecret, each element and the list itself freed.
 struct ObjectListFree {
   void operator()(GList* l) const { g_list_free_full(l, g_object_unref); }

@@ -57,6 +57,47 @@ ItemLookup one_item(const SecretConnection& c, GList* found) {
   return item;
 }
 
+// A method of the Secret Service's D-Bus interfaces, called on the service's own
+// connection and name; nullptr with `error` set when it fails.
+GVariantPtr call_service(const SecretConnection& c, const char* path, const char* interface, const char* method,
+                         GVariant* arguments, const char* reply_type, GError** error) {
+  GDBusProxy* service = G_DBUS_PROXY(c.service());
+  GVariantPtr reply(g_dbus_connection_call_sync(g_dbus_proxy_get_connection(service), g_dbus_proxy_get_name(service),
+                                                path, interface, method, arguments, G_VARIANT_TYPE(reply_type),
+                                                G_DBUS_CALL_FLAGS_NONE, -1, c.cancellable(), error));
+  if (!reply && *error != nullptr) g_dbus_error_strip_remote_error(*error);
+  return reply;
+}
+
+GVariant* attribute_dictionary(const std::map<std::string, std::string>& attributes) {
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE("a{ss}"));
+  for (const auto& [name, value] : attributes) g_variant_builder_add(&builder, "{ss}", name.c_str(), value.c_str());
+  return g_variant_builder_end(&builder);
+}
+
+// Whether the default collection holds an untargeted item, asked with two plain
+// calls (the alias, then the collection's search): the usual answer at start-up
+// is no, and building the collection's object first would cost it more calls.
+std::variant<bool, StoreFailure> default_collection_has_untargeted(const SecretConnection& c,
+                                                                   const SecretEntry& entry) {
+  GError* error = nullptr;
+  GVariantPtr alias = call_service(c, g_dbus_proxy_get_object_path(G_DBUS_PROXY(c.service())),
+                                   "org.freedesktop.Secret.Service", "ReadAlias", g_variant_new("(s)", "default"),
+                                   "(o)", &error);
+  if (!alias) return c.failure("cannot read the default collection", error);
+  const gchar* path = nullptr;
+  g_variant_get(alias.get(), "(&o)", &path);
+  if (std::string_view(path) == "/") return StoreFailure{"secret service: there is no default collection"};
+
+  GVariantPtr found = call_service(c, path, "org.freedesktop.Secret.Collection", "SearchItems",
+                                   g_variant_new("(@a{ss})", attribute_dictionary(entry.untargeted_attributes())),
+                                   "(ao)", &error);
+  if (!found) return c.failure("search of the default collection failed", error);
+  GVariantPtr items(g_variant_get_child_value(found.get(), 0));
+  return g_variant_n_children(items.get()) > 0;
+}
+
 // Targeted items in every collection first, then untargeted ones in the default
 // collection.
 ItemLookup find_item(const SecretConnection& c, const SecretEntry& entry) {
@@ -66,6 +107,10 @@ ItemLookup find_item(const SecretConnection& c, const SecretEntry& entry) {
                                  SECRET_SEARCH_ALL, c.cancellable(), &error);
   if (error != nullptr) return c.failure("search failed", error);
   if (found != nullptr) return one_item(c, found);
+
+  const auto untargeted = default_collection_has_untargeted(c, entry);
+  if (const auto* failed = std::get_if<StoreFailure>(&untargeted)) return *failed;
+  if (!std::get<bool>(untargeted)) return std::monostate{};
 
   auto collection = default_collection(c);
   if (auto* failed = std::get_if<StoreFailure>(&collection)) return *failed;
