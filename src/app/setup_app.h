@@ -4,16 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "app/hand_off_in_advance.h"
 #include "shell/application.h"
 #include "shell/window_settings.h"
 
 namespace app {
 
-// What start-up hands the setup step: the window title (moved into the window)
-// and the start address, which lives as long as the process.
+// What start-up hands the setup step: the window title (moved into the window),
+// the start address, which lives as long as the process, and the shared sign-in's
+// hand-off when it was begun in advance (without one the step runs it itself).
 struct SetupCapture {
   std::string title;
   const std::string& start_url;
+  HandOffInAdvance* hand_off = nullptr;
 };
 
 // Window main's settings for the address to load and its one page script.

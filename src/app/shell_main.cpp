@@ -20,6 +20,7 @@
 #include "shell/application.h"
 #include "shell/page_bridge_key.h"
 #include "signin/command_line_modes.h"
+#include "signin/signin_switch.h"
 #include "text/unicode.h"
 
 namespace app {
@@ -97,11 +98,17 @@ int shell_main(int argc, char** argv) {
   malloc_trim(0);
 
   try {
-    shell::SetupStep setup = [title = std::move(title), &start_url](shell::Application& app) {
-      return setup_app(app, SetupCapture{title, start_url});
+    // Declared after start_url, which its thread reads: ended first.
+    HandOffInAdvance hand_off;
+    shell::SetupStep setup = [title = std::move(title), &start_url, &hand_off](shell::Application& app) {
+      return setup_app(app, SetupCapture{title, start_url, &hand_off});
     };
-    auto created = shell::Application::create(make_shell_context(*built.context, std::move(setup)),
-                                              std::move(std::get<std::string>(key)));
+    shell::ShellContext context = make_shell_context(*built.context, std::move(setup));
+    // Only once there is a display: a start that cannot show a window does not sign in.
+    context.toolkit_started = [&start_url, &hand_off] {
+      if (signin::shared_signin_enabled()) hand_off.begin(start_url);
+    };
+    auto created = shell::Application::create(std::move(context), std::move(std::get<std::string>(key)));
     if (auto* error = std::get_if<shell::InitError>(&created)) {
       return fail("Failed to initialize gtk backend!" +
                   (error->text.empty() ? std::string() : ": " + error->text));

@@ -77,6 +77,7 @@ std::variant<std::unique_ptr<Application>, InitError> Application::create(ShellC
     if (error) g_error_free(error);
     return failure;
   }
+  if (context.toolkit_started) context.toolkit_started();
   auto impl = std::make_unique<Impl>(std::move(context), std::move(page_bridge_key), std::make_shared<MainQueue>());
   register_asset_scheme(webkit_web_context_get_default(), &impl->context.assets);
   if (impl->context.default_icon) set_default_icon(*impl->context.default_icon);

@@ -67,6 +67,9 @@ struct ShellContext {
   AccessCheck access_check;
   CommandHandler commands;
   SetupStep setup;
+  // Runs on the main thread as soon as the toolkit has started, before the rest of
+  // the application is made; it may begin work that the setup step waits for.
+  std::function<void()> toolkit_started;
 };
 
 }  // namespace shell

@@ -22,8 +22,9 @@ enum class HandoffError {
 
 std::string_view handoff_code(HandoffError error);
 
-// Runs once on the main thread before window main exists; blocks for up to the
-// lock's 3 s and two requests. Sets seen_signed_out_at() to the current sign-out
+// Runs once at start-up, before window main exists: on a thread of its own, begun
+// when the toolkit has started, while the setup step waits for its outcome. Blocks
+// for up to the lock's 3 s and two requests. Sets seen_signed_out_at() to the current sign-out
 // stamp first, holds the device lock across both requests, and writes exactly one
 // log line after releasing it. Gives the hand-off address, or the reason there is
 // none (the window then loads `start_url`).

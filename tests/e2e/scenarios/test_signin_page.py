@@ -19,7 +19,7 @@ import unittest
 from pathlib import Path
 from urllib.parse import quote
 
-from e2e import Mock, Shell, hosts, request_body, wait_until
+from e2e import Mock, Shell, hosts, request_body, wait_until, xwin
 
 H = hosts()
 PANEL_URL = f"https://{H.panel}/app/alerts?standalone=1&sv=1.1.0.15"
@@ -340,6 +340,19 @@ class HandOffAndWatch(SigninPageTest):
         self.assertEqual([(r["method"], r["path"]) for r in sessions],
                          [("GET", f"/api/sso/session?ticket={HANDOFF_TICKET}&next={PANEL_NEXT}")])
         self.assertEqual(keyring_record()["refresh_token"], REFRESH_ROTATED)
+
+    def test_the_window_is_shown_only_after_the_hand_off_has_ended(self):
+        # A held device lock keeps the start-up hand-off waiting for its 3 s.
+        keyring_store(record_text())
+        self.dir.mkdir(parents=True)
+        (self.dir / "device.lock").write_text("4242\n")
+        started = time.monotonic()
+        shell = self.shell()
+        xwin.find_window(pid=shell.pid, timeout=30)
+        shown_after = time.monotonic() - started
+        self.assertEqual(self.log_lines(shell), [LOG + "start: own sign-in (busy)\n"])
+        self.assertGreater(shown_after, 2.5)
+        self.assertEqual(self.report("panel-painted")["href"], PANEL_URL)
 
     def test_a_sign_out_elsewhere_brings_back_the_sign_in_wall(self):
         keyring_store(record_text())
