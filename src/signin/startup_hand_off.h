@@ -22,11 +22,10 @@ enum class HandoffError {
 
 std::string_view handoff_code(HandoffError error);
 
-// Runs once at start-up, before window main exists: on a thread of its own, begun
-// when the toolkit has started, while the setup step waits for its outcome. Blocks
-// for up to the lock's 3 s and two requests. Sets seen_signed_out_at() to the current sign-out
-// stamp first, holds the device lock across both requests, and writes exactly one
-// log line after releasing it. Gives the hand-off address, or the reason there is
+// Runs once at start-up, before window main exists (the setup step waits for its
+// outcome); blocks the calling thread for up to the lock's 3 s and two requests.
+// Sets seen_signed_out_at() to the current sign-out stamp first, holds the device
+// lock across both requests, and writes exactly one log line after releasing it. Gives the hand-off address, or the reason there is
 // none (the window then loads `start_url`).
 std::variant<std::string, HandoffError> start_shared_session(std::string_view start_url);
 
