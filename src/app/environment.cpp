@@ -14,4 +14,12 @@ std::optional<std::string_view> env_text(const char* name) {
   return text;
 }
 
+bool display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace app

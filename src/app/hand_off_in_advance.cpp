@@ -4,6 +4,10 @@
 
 namespace app {
 
+void HandOffInAdvance::prepare() {
+  if (!warm_up_) warm_up_ = std::make_unique<signin::SecretStoreWarmUp>();
+}
+
 void HandOffInAdvance::begin(const std::string& start_url) {
   if (pending_.valid()) return;
   try {
@@ -14,8 +18,9 @@ void HandOffInAdvance::begin(const std::string& start_url) {
 }
 
 HandOffInAdvance::Outcome HandOffInAdvance::outcome(std::string_view start_url) {
-  if (pending_.valid()) return pending_.get();
-  return signin::start_shared_session(start_url);
+  Outcome result = pending_.valid() ? pending_.get() : signin::start_shared_session(start_url);
+  warm_up_.reset();
+  return result;
 }
 
 }  // namespace app

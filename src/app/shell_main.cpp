@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel/panel_address.h"
+#include "app/environment.h"
 #include "app/heap_arenas.h"
 #include "app/setup_app.h"
 #include "app/shell_context.h"
@@ -104,6 +105,11 @@ int shell_main(int argc, char** argv) {
       return setup_app(app, SetupCapture{title, start_url, &hand_off});
     };
     shell::ShellContext context = make_shell_context(*built.context, std::move(setup));
+    // The connection reads and writes nothing, so it may begin before the display
+    // is open; without a display named there is nothing to connect for.
+    context.before_display = [&hand_off] {
+      if (signin::shared_signin_enabled() && display_named()) hand_off.prepare();
+    };
     // Only once there is a display: a start that cannot show a window does not sign in.
     context.toolkit_started = [&start_url, &hand_off] {
       if (signin::shared_signin_enabled()) hand_off.begin(start_url);

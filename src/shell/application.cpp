@@ -71,6 +71,10 @@ void Application::Impl::window_destroyed(detail::WindowCore& core) {
 
 std::variant<std::unique_ptr<Application>, InitError> Application::create(ShellContext context,
                                                                          std::string page_bridge_key) {
+  // The toolkit's own set-up first (the locale, the environment variables it
+  // takes away): nothing may run beside it. Opening the display comes after.
+  gtk_parse_args(nullptr, nullptr);
+  if (context.before_display) context.before_display();
   GError* error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
     InitError failure{error ? error->message : "cannot open the display"};

@@ -67,6 +67,10 @@ struct ShellContext {
   AccessCheck access_check;
   CommandHandler commands;
   SetupStep setup;
+  // Runs on the main thread once the toolkit has set the locale and read its
+  // environment variables, before it opens the display: from then on, work may
+  // run on other threads while it starts.
+  std::function<void()> before_display;
   // Runs on the main thread as soon as the toolkit has started, before the rest of
   // the application is made; it may begin work that the setup step waits for.
   std::function<void()> toolkit_started;

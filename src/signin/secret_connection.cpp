@@ -82,12 +82,18 @@ StoreFailure SecretConnection::failure(std::string_view what, GError* error) con
 }
 
 std::variant<SecretConnection, StoreFailure> SecretConnection::open(std::chrono::milliseconds limit) {
-  SecretConnection c;
+  std::unique_ptr<OperationDeadline> deadline;
   try {
-    c.deadline_ = std::make_unique<OperationDeadline>(limit);
+    deadline = std::make_unique<OperationDeadline>(limit);
   } catch (const std::system_error& error) {
     return StoreFailure{std::string("secret service: cannot start the deadline: ") + error.what()};
   }
+  return open(std::move(deadline));
+}
+
+std::variant<SecretConnection, StoreFailure> SecretConnection::open(std::unique_ptr<OperationDeadline> deadline) {
+  SecretConnection c;
+  c.deadline_ = std::move(deadline);
 
   GError* error = nullptr;
   GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, c.cancellable(), &error));

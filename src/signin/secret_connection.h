@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -67,6 +68,8 @@ class SecretConnection {
   // deleting need no session.
   // The service object is of a type whose prompts wait outside the limit.
   static std::variant<SecretConnection, StoreFailure> open(std::chrono::milliseconds limit);
+  // The same under a deadline that the caller has made, and may cancel sooner.
+  static std::variant<SecretConnection, StoreFailure> open(std::unique_ptr<OperationDeadline> deadline);
 
   // Opens the session that secrets travel in, before any secret is read or
   // written; fails when the service offers only an unencrypted one. (libsecret

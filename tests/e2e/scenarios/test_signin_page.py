@@ -12,8 +12,10 @@ import itertools
 import json
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -419,6 +421,64 @@ class StuckSecretStore(SigninPageTest):
         self.assertIsNotNone(page["slowestPing"], "a ping failed")
         self.assertLess(page["slowestPing"], 1000)
 
+
+class FirstBusConnectionSilent(SigninPageTest):
+    """A session bus whose first connection is never answered: the shell's
+    first one, to the secret store, which the hand-off makes or waits for.
+    Every later connection is relayed to the real bus (the toolkit's, for one,
+    which no limit of ours covers)."""
+
+    def setUp(self):
+        super().setUp()
+        real_bus = os.environ["DBUS_SESSION_BUS_ADDRESS"].split("unix:path=", 1)[1].split(",", 1)[0]
+        path = Path(tempfile.mkdtemp(dir=os.environ["E2E_WORKDIR"])) / "bus"
+        listener = socket.socket(socket.AF_UNIX)
+        listener.bind(str(path))
+        listener.listen(16)
+        held = []
+
+        def pump(source, sink):
+            try:
+                while data := source.recv(65536):
+                    sink.sendall(data)
+                sink.shutdown(socket.SHUT_WR)
+            except OSError:  # an end closed by the clean-up
+                pass
+
+        def serve():
+            while True:
+                try:
+                    connection = listener.accept()[0]
+                except OSError:  # closed by the clean-up
+                    return
+                held.append(connection)
+                if len(held) == 1:
+                    continue
+                bus = socket.socket(socket.AF_UNIX)
+                bus.connect(real_bus)
+                held.append(bus)
+                for ends in ((connection, bus), (bus, connection)):
+                    threading.Thread(target=pump, args=ends, daemon=True).start()
+
+        thread = threading.Thread(target=serve, daemon=True)
+        thread.start()
+        self.addCleanup(lambda: [end.close() for end in held])
+        self.addCleanup(thread.join)
+        self.addCleanup(lambda: (listener.shutdown(socket.SHUT_RDWR), listener.close()))
+        # The toolkit's accessibility bridge would otherwise connect as early as
+        # the shell does, and it waits for an answer without a limit.
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": f"unix:path={path}", "NO_AT_BRIDGE": "1"}
+
+    def test_the_hand_off_gives_up_at_the_stores_limit(self):
+        started = time.monotonic()
+        shell, _, page = self.run_plan([["tirsa_signin_state", {}]], env=self.env)
+        # The store's limit is 10 s: the hand-off ends then, with the early
+        # connection's failure, and the page loads. (A connection waiting for
+        # another one that never gave up would wait for ever.)
+        self.assertGreater(time.monotonic() - started, 9)
+        self.assertEqual(page["results"], [SIGNED_OUT])
+        self.assertIn(LOG + "start: own sign-in (no-vault)\n", self.log_lines(shell))
+        self.assertTrue(shell.running())
 
 OTHER_USER = 65534
 

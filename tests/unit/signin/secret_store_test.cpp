@@ -2,12 +2,15 @@
 // tests/support/private-session: SecretStore.* and SecretStoreLocked.* each with
 // --keyring, SecretStoreWithoutService.* without it; SecretStoreWithoutBus.* runs
 // with no bus at all.
+// SecretStoreWarmUpOnASilentBus.* makes a bus of its own that never answers.
 // The binary also runs itself as a bus client that takes the Secret Service's
 // name and never answers (argv[1] == "--silent-secret-service").
 #include "signin/secret_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,12 +19,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "service_process.h"
 #include "signin/glib_ptr.h"
 #include "signin/secret_connection.h"
 #include "signin/secret_entry.h"
+#include "signin/secret_store_warm_up.h"
 
 namespace {
 
@@ -370,6 +375,40 @@ TEST(SecretStoreWithoutService, ANameThatNeverAnswersIsCutOff) {
   } else {
     ADD_FAILURE() << "the silent service did not start";
   }
+}
+
+// The warm-up on a session bus that takes the connection and never answers its
+// first line: ending the warm-up must not wait for the store's 10 s limit (a
+// start that fails to open its display ends right away).
+TEST(SecretStoreWarmUpOnASilentBus, EndingItCutsItShort) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / ("silent-bus-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "bus").string();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), TRUE);
+
+  auto start = std::chrono::steady_clock::now();
+  int client = -1;
+  {
+    signin::SecretStoreWarmUp warm_up;
+    client = accept(listener, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    char first[5] = {};
+    ASSERT_EQ(recv(client, first, 5, MSG_WAITALL), 5);  // NUL, then the authentication line
+    EXPECT_EQ(std::string(first + 1, 4), "AUTH");
+    start = std::chrono::steady_clock::now();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  close(client);
+  close(listener);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
