@@ -74,8 +74,11 @@ int main(int argc, char** argv) {
   if (!built) return fail(failure);
   const std::string version_json = nlohmann::json(built->config.version).dump();
 
+  app::HandOffInAdvance hand_off;  // never begun in advance: the setup step runs it
   shell::SetupStep setup = [&](shell::Application& application) -> std::optional<std::string> {
-    if (auto problem = app::setup_app(application, app::SetupCapture{"bridge benchmark", start_url})) return problem;
+    if (auto problem = app::setup_app(application, app::SetupCapture{"bridge benchmark", start_url, hand_off})) {
+      return problem;
+    }
     auto window = application.find_window("main");
     auto add = [&version_json](WebKitWebView* view) { add_echo_handler(view, version_json); };
     if (!window || !window->with_webview(add)) return "window main has no webview";

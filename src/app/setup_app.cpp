@@ -11,7 +11,6 @@
 #include "commands/update/download_slot.h"
 #include "signin/signin_log.h"
 #include "signin/signin_switch.h"
-#include "signin/startup_hand_off.h"
 
 namespace app {
 
@@ -45,8 +44,7 @@ std::optional<std::string> setup_app(shell::Application& app, SetupCapture captu
   std::string address = capture.start_url;
   if (!signin::shared_signin_enabled()) {
     signin::log_signin("start: off");
-  } else if (auto handoff = capture.hand_off ? capture.hand_off->outcome(capture.start_url)
-                                             : signin::start_shared_session(capture.start_url);
+  } else if (auto handoff = capture.hand_off.outcome(capture.start_url);
              auto* session = std::get_if<std::string>(&handoff)) {
     address = std::move(*session);  // the page signs in through the server, then goes on
   }

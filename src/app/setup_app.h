@@ -12,11 +12,11 @@ namespace app {
 
 // What start-up hands the setup step: the window title (moved into the window),
 // the start address, which lives as long as the process, and the shared sign-in's
-// hand-off when it was begun in advance (without one the step runs it itself).
+// hand-off, which runs in the step itself unless it was begun in advance.
 struct SetupCapture {
   std::string title;
   const std::string& start_url;
-  HandOffInAdvance* hand_off = nullptr;
+  HandOffInAdvance& hand_off;
 };
 
 // Window main's settings for the address to load and its one page script.

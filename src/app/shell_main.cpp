@@ -102,7 +102,7 @@ int shell_main(int argc, char** argv) {
     // Declared after start_url, which its thread reads: ended first.
     HandOffInAdvance hand_off;
     shell::SetupStep setup = [title = std::move(title), &start_url, &hand_off](shell::Application& app) {
-      return setup_app(app, SetupCapture{title, start_url, &hand_off});
+      return setup_app(app, SetupCapture{title, start_url, hand_off});
     };
     shell::ShellContext context = make_shell_context(*built.context, std::move(setup));
     // The connection reads and writes nothing, so it may begin before the display

@@ -25,8 +25,9 @@ std::string_view handoff_code(HandoffError error);
 // Runs once at start-up, before window main exists (the setup step waits for its
 // outcome); blocks the calling thread for up to the lock's 3 s and two requests.
 // Sets seen_signed_out_at() to the current sign-out stamp first, holds the device
-// lock across both requests, and writes exactly one log line after releasing it. Gives the hand-off address, or the reason there is
-// none (the window then loads `start_url`).
+// lock across both requests, and writes exactly one log line after releasing it.
+// Gives the hand-off address, or the reason there is none (the window then loads
+// `start_url`).
 std::variant<std::string, HandoffError> start_shared_session(std::string_view start_url);
 
 }  // namespace signin
